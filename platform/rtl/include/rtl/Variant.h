@@ -1,0 +1,135 @@
+#pragma once
+// A value of one of the class library's variant types, with its type codes,
+// its conversions and one-dimensional arrays of variants. Copying a variant
+// copies its array. Failed conversions raise EVariantTypeCastError, indexes
+// out of range EVariantIndexError, array operations on a non-array
+// EVariantError.
+#include <concepts>
+#include <initializer_list>
+#include <vector>
+
+#include "rtl/DateTime.h"
+#include "rtl/Types.h"
+
+using TVarType = Word;
+
+inline constexpr TVarType varEmpty = 0x0000;
+inline constexpr TVarType varNull = 0x0001;
+inline constexpr TVarType varSmallint = 0x0002;
+inline constexpr TVarType varInteger = 0x0003;
+inline constexpr TVarType varSingle = 0x0004;
+inline constexpr TVarType varDouble = 0x0005;
+inline constexpr TVarType varCurrency = 0x0006;
+inline constexpr TVarType varDate = 0x0007;
+inline constexpr TVarType varOleStr = 0x0008;
+inline constexpr TVarType varBoolean = 0x000B;
+inline constexpr TVarType varVariant = 0x000C;
+inline constexpr TVarType varShortInt = 0x0010;
+inline constexpr TVarType varByte = 0x0011;
+inline constexpr TVarType varWord = 0x0012;
+inline constexpr TVarType varLongWord = 0x0013;
+inline constexpr TVarType varInt64 = 0x0014;
+inline constexpr TVarType varString = 0x0100;
+inline constexpr TVarType varTypeMask = 0x0FFF;
+inline constexpr TVarType varArray = 0x2000;
+
+class Variant {
+public:
+  Variant() noexcept {}
+  // The C++ type picks the variant type: int is Integer, std::int16_t
+  // Smallint, std::int8_t ShortInt, Byte, Word, Cardinal LongWord, 64-bit
+  // integers Int64, float Single, double Double, text String.
+  Variant(bool Value) noexcept;  // NOLINT: values convert implicitly, as variants do
+  Variant(char Value);           // NOLINT: a one-character String
+  template <std::integral T>
+  Variant(T Value) noexcept : Variant(IntegerTypeOf<T>(), static_cast<Int64>(Value)) {}  // NOLINT
+  Variant(float Value) noexcept;             // NOLINT
+  Variant(double Value) noexcept;            // NOLINT
+  Variant(const String& Value);              // NOLINT
+  Variant(String&& Value) noexcept;          // NOLINT
+  Variant(const char* Value);                // NOLINT
+
+  TVarType Type() const noexcept { return FType; }
+
+  // Conversions by the variant rules: Empty gives False, 0 or ""; Null
+  // raises; text is read as a number, a Boolean or a date where asked;
+  // floats round to integers; True is -1 as a number.
+  bool AsBoolean() const;
+  Integer AsInteger() const;
+  Int64 AsInt64() const;
+  double AsDouble() const;
+  String AsString() const;
+  TDateTime AsDateTime() const;
+
+  // Array elements by index between the bounds.
+  const Variant& operator[](Integer Index) const;
+  Variant& operator[](Integer Index);
+
+  // Numbers by value whatever their types (1 == 1.0), texts by value,
+  // Booleans by value, arrays element by element with the same bounds;
+  // Empty equals only Empty and Null only Null.
+  friend bool operator==(const Variant& A, const Variant& B);
+
+private:
+  template <std::integral T>
+  static constexpr TVarType IntegerTypeOf() {
+    if constexpr (sizeof(T) == 8) return varInt64;
+    else if constexpr (std::signed_integral<T>)
+      return sizeof(T) == 1 ? varShortInt : sizeof(T) == 2 ? varSmallint : varInteger;
+    else
+      return sizeof(T) == 1 ? varByte : sizeof(T) == 2 ? varWord : varLongWord;
+  }
+  Variant(TVarType Type, Int64 Value) noexcept;
+  const Variant& Element(Integer Index) const;
+
+  friend Variant Null();
+  friend Variant VarAsType(const Variant& V, TVarType Type);
+  friend Variant VarArrayCreate(Integer Low, Integer High);
+  friend Variant VarFromDateTime(TDateTime Value);
+  friend Integer VarArrayLowBound(const Variant& V, Integer Dim);
+  friend Integer VarArrayHighBound(const Variant& V, Integer Dim);
+  friend std::vector<Byte> VarRawBytes(const Variant& V);
+
+  TVarType FType = varEmpty;
+  // Integers, Booleans (-1 or 0) and Currency (scaled by 10000) are in
+  // FInt; Single, Double and Date are in FFloat.
+  union {
+    Int64 FInt = 0;
+    double FFloat;
+  };
+  String FText;
+  std::vector<Variant> FItems;
+  Integer FLow = 0;
+};
+
+Variant Null();
+Variant Unassigned();
+Variant VarFromDateTime(TDateTime Value);
+// V converted to Type (a simple type, not an array); Empty stays Empty and
+// Null stays Null. VarAsType(1.5, varCurrency) is a Currency value.
+Variant VarAsType(const Variant& V, TVarType Type);
+
+inline TVarType VarType(const Variant& V) { return V.Type(); }
+bool VarIsEmpty(const Variant& V);
+bool VarIsNull(const Variant& V);
+bool VarIsArray(const Variant& V);
+// A String or an OleStr value.
+bool VarIsStr(const Variant& V);
+
+// Text of V; Null and Empty give "".
+String VarToStr(const Variant& V);
+TDateTime VarToDateTime(const Variant& V);
+
+// A one-dimensional array of Empty variants with the given bounds.
+Variant VarArrayCreate(Integer Low, Integer High);
+// An array with low bound 0 holding Values.
+Variant VarArrayOf(std::initializer_list<Variant> Values);
+// Bounds of dimension Dim (1 is the only one).
+Integer VarArrayLowBound(const Variant& V, Integer Dim);
+Integer VarArrayHighBound(const Variant& V, Integer Dim);
+
+// The value's bytes as it lies in memory, little-endian: Smallint, Boolean
+// (0 or 0xFFFF) and Word 2 bytes; Integer, Single and LongWord 4; Double,
+// Currency, Date and Int64 8; ShortInt and Byte 1; OleStr 2 per character
+// (UTF-16); String the bytes of its text; other types none.
+std::vector<Byte> VarRawBytes(const Variant& V);
