@@ -105,8 +105,9 @@ private:
 Variant Null();
 Variant Unassigned();
 Variant VarFromDateTime(TDateTime Value);
-// V converted to Type (a simple type, not an array); Empty stays Empty and
-// Null stays Null. VarAsType(1.5, varCurrency) is a Currency value.
+// V converted to Type (a simple type, not an array) by the conversion
+// rules, integer types range-checked: VarAsType(1.5, varCurrency) is a
+// Currency value, VarAsType(V, varOleStr) the text as an OleStr.
 Variant VarAsType(const Variant& V, TVarType Type);
 
 inline TVarType VarType(const Variant& V) { return V.Type(); }

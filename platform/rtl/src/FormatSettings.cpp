@@ -1,0 +1,10 @@
+#include "rtl/FormatSettings.h"
+
+TFormatSettings FormatSettings;
+
+TDecimalSeparatorGuard::TDecimalSeparatorGuard(char Separator)
+    : FSaved(FormatSettings.DecimalSeparator) {
+  FormatSettings.DecimalSeparator = Separator;
+}
+
+TDecimalSeparatorGuard::~TDecimalSeparatorGuard() { FormatSettings.DecimalSeparator = FSaved; }

@@ -1,0 +1,329 @@
+#include "rtl/Variant.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+#include "rtl/Strings.h"
+
+namespace {
+
+bool IsArrayType(TVarType Type) { return Type & varArray; }
+bool IsText(TVarType Type) { return Type == varString || Type == varOleStr; }
+bool IsFloat(TVarType Type) { return Type == varSingle || Type == varDouble || Type == varDate; }
+
+// Types whose value is the plain integer FInt (Booleans as -1 or 0).
+bool IsInteger(TVarType Type) {
+  switch (Type) {
+    case varSmallint:
+    case varInteger:
+    case varBoolean:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: return true;
+    default: return false;
+  }
+}
+
+bool IsNumber(TVarType Type) { return IsInteger(Type) || IsFloat(Type) || Type == varCurrency; }
+
+String TypeName(TVarType Type) {
+  if (IsArrayType(Type)) return "Array " + TypeName(Type & varTypeMask);
+  switch (Type) {
+    case varEmpty: return "Empty";
+    case varNull: return "Null";
+    case varSmallint: return "Smallint";
+    case varInteger: return "Integer";
+    case varSingle: return "Single";
+    case varDouble: return "Double";
+    case varCurrency: return "Currency";
+    case varDate: return "Date";
+    case varOleStr: return "OleStr";
+    case varBoolean: return "Boolean";
+    case varVariant: return "Variant";
+    case varShortInt: return "ShortInt";
+    case varByte: return "Byte";
+    case varWord: return "Word";
+    case varLongWord: return "LongWord";
+    case varInt64: return "Int64";
+    case varString: return "String";
+    default: return "Unknown";
+  }
+}
+
+[[noreturn]] void RaiseCast(TVarType From, TVarType To) {
+  throw EVariantTypeCastError("Could not convert variant of type (" + TypeName(From) +
+                              ") into type (" + TypeName(To) + ")");
+}
+
+[[noreturn]] void RaiseNotArray() { throw EVariantError("Variant is not an array"); }
+
+[[noreturn]] void RaiseBounds() {
+  throw EVariantIndexError("Variant or safe array index out of bounds");
+}
+
+// Currency units rounded half to even, as the class library rounds.
+Int64 RoundCurrency(Int64 Scaled) {
+  Int64 Units = Scaled / 10000, Rest = std::llabs(Scaled % 10000);
+  if (Rest > 5000 || (Rest == 5000 && Units % 2 != 0)) Units += Scaled < 0 ? -1 : 1;
+  return Units;
+}
+
+void AppendLittleEndian(std::vector<Byte>& Bytes, std::uint64_t Value, int Size) {
+  for (int K = 0; K < Size; ++K) Bytes.push_back(static_cast<Byte>(Value >> (8 * K)));
+}
+
+void CheckArrayDim(const Variant& V, Integer Dim) {
+  if (!(V.Type() & varArray)) RaiseNotArray();
+  if (Dim != 1) RaiseBounds();
+}
+
+template <typename T>
+std::uint64_t BitsOf(T Value) {
+  std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t> Bits;
+  std::memcpy(&Bits, &Value, sizeof Bits);
+  return Bits;
+}
+
+}  // namespace
+
+Variant::Variant(bool Value) noexcept : FType(varBoolean), FInt(Value ? -1 : 0) {}
+Variant::Variant(char Value) : FType(varString), FText(1, Value) {}
+Variant::Variant(TVarType Type, Int64 Value) noexcept : FType(Type), FInt(Value) {}
+Variant::Variant(float Value) noexcept : FType(varSingle), FFloat(Value) {}
+Variant::Variant(double Value) noexcept : FType(varDouble), FFloat(Value) {}
+Variant::Variant(const String& Value) : FType(varString), FText(Value) {}
+Variant::Variant(String&& Value) noexcept : FType(varString), FText(std::move(Value)) {}
+Variant::Variant(const char* Value) : FType(varString), FText(Value ? Value : "") {}
+
+bool Variant::AsBoolean() const {
+  if (FType == varEmpty) return false;
+  if (IsInteger(FType) || FType == varCurrency) return FInt != 0;
+  if (IsFloat(FType)) return FFloat != 0;
+  bool Value;
+  if (IsText(FType) && TryStrToBool(FText, Value)) return Value;
+  RaiseCast(FType, varBoolean);
+}
+
+Int64 Variant::AsInt64() const {
+  if (FType == varEmpty) return 0;
+  if (IsInteger(FType)) return FInt;
+  if (FType == varCurrency) return RoundCurrency(FInt);
+  double Value;
+  if (IsFloat(FType)) {
+    Value = FFloat;
+  } else if (IsText(FType)) {
+    Int64 Whole;
+    if (TryStrToInt64(FText, Whole)) return Whole;
+    if (!TryStrToFloat(FText, Value)) RaiseCast(FType, varInt64);
+  } else {
+    RaiseCast(FType, varInt64);
+  }
+  // Rounds half to even in the default rounding mode.
+  Value = std::nearbyint(Value);
+  if (!(std::fabs(Value) < 9.2e18)) RaiseCast(FType, varInt64);
+  return static_cast<Int64>(Value);
+}
+
+Integer Variant::AsInteger() const {
+  Int64 Value = AsInt64();
+  if (Value < std::numeric_limits<Integer>::min() || Value > std::numeric_limits<Integer>::max())
+    RaiseCast(FType, varInteger);
+  return static_cast<Integer>(Value);
+}
+
+double Variant::AsDouble() const {
+  if (FType == varEmpty) return 0;
+  if (IsInteger(FType)) return static_cast<double>(FInt);
+  if (FType == varCurrency) return static_cast<double>(FInt) / 10000;
+  if (IsFloat(FType)) return FFloat;
+  double Value;
+  if (IsText(FType) && TryStrToFloat(FText, Value)) return Value;
+  RaiseCast(FType, varDouble);
+}
+
+String Variant::AsString() const {
+  switch (FType) {
+    case varEmpty: return String();
+    case varBoolean: return BoolToStr(FInt != 0, true);
+    case varCurrency: return FloatToStr(AsDouble());
+    case varSingle: return FloatToStrF(FFloat, ffGeneral, 7, 0);
+    case varDouble: return FloatToStr(FFloat);
+    case varDate: return DateTimeToStr(FFloat);
+    default: break;
+  }
+  if (IsText(FType)) return FText;
+  if (IsInteger(FType)) return IntToStr(FInt);
+  RaiseCast(FType, varString);
+}
+
+TDateTime Variant::AsDateTime() const {
+  if (FType == varDate) return FFloat;
+  if (IsText(FType)) {
+    TDateTime Value;
+    if (!TryStrToDateTime(FText, Value)) RaiseCast(FType, varDate);
+    return Value;
+  }
+  if (FType == varEmpty || IsNumber(FType)) return AsDouble();
+  RaiseCast(FType, varDate);
+}
+
+const Variant& Variant::Element(Integer Index) const {
+  if (!IsArrayType(FType)) RaiseNotArray();
+  Int64 Offset = static_cast<Int64>(Index) - FLow;
+  if (Offset < 0 || Offset >= static_cast<Int64>(FItems.size())) RaiseBounds();
+  return FItems[static_cast<size_t>(Offset)];
+}
+
+const Variant& Variant::operator[](Integer Index) const { return Element(Index); }
+Variant& Variant::operator[](Integer Index) { return const_cast<Variant&>(Element(Index)); }
+
+bool operator==(const Variant& A, const Variant& B) {
+  if (IsArrayType(A.FType) || IsArrayType(B.FType))
+    return IsArrayType(A.FType) && IsArrayType(B.FType) && A.FLow == B.FLow && A.FItems == B.FItems;
+  if (A.FType == varEmpty || A.FType == varNull || B.FType == varEmpty || B.FType == varNull)
+    return A.FType == B.FType;
+  if (IsText(A.FType) && IsText(B.FType)) return A.FText == B.FText;
+  if (IsText(A.FType) || IsText(B.FType)) {
+    // Text against a number or a Boolean compares when the text reads as one.
+    const Variant& Text = IsText(A.FType) ? A : B;
+    const Variant& Other = IsText(A.FType) ? B : A;
+    if (Other.FType == varBoolean) {
+      bool Value;
+      return TryStrToBool(Text.FText, Value) && Value == (Other.FInt != 0);
+    }
+    double Value;
+    return IsNumber(Other.FType) && TryStrToFloat(Text.FText, Value) && Value == Other.AsDouble();
+  }
+  if (IsInteger(A.FType) && IsInteger(B.FType)) return A.FInt == B.FInt;
+  if (IsNumber(A.FType) && IsNumber(B.FType)) return A.AsDouble() == B.AsDouble();
+  return false;
+}
+
+Variant Null() {
+  Variant Result;
+  Result.FType = varNull;
+  return Result;
+}
+
+Variant Unassigned() { return Variant(); }
+
+Variant VarFromDateTime(TDateTime Value) {
+  Variant Result(Value);
+  Result.FType = varDate;
+  return Result;
+}
+
+Variant VarAsType(const Variant& V, TVarType Type) {
+  auto Ranged = [&](Int64 Low, Int64 High) {
+    Int64 Value = V.AsInt64();
+    if (Value < Low || Value > High) RaiseCast(V.FType, Type);
+    return Variant(Type, Value);
+  };
+  switch (Type) {
+    case varEmpty: return Variant();
+    case varNull: return Null();
+    case varVariant: return V;
+    case varSmallint: return Ranged(INT16_MIN, INT16_MAX);
+    case varInteger: return Ranged(INT32_MIN, INT32_MAX);
+    case varShortInt: return Ranged(INT8_MIN, INT8_MAX);
+    case varByte: return Ranged(0, UINT8_MAX);
+    case varWord: return Ranged(0, UINT16_MAX);
+    case varLongWord: return Ranged(0, UINT32_MAX);
+    case varInt64: return Variant(varInt64, V.AsInt64());
+    case varBoolean: return Variant(V.AsBoolean());
+    case varSingle: return Variant(static_cast<float>(V.AsDouble()));
+    case varDouble: return Variant(V.AsDouble());
+    case varDate: return VarFromDateTime(V.AsDateTime());
+    case varString: return Variant(V.AsString());
+    case varOleStr: {
+      Variant Result(V.AsString());
+      Result.FType = varOleStr;
+      return Result;
+    }
+    case varCurrency: {
+      if (V.FType == varCurrency) return V;
+      if (IsInteger(V.FType) && std::llabs(V.FInt) < INT64_MAX / 10000)
+        return Variant(varCurrency, V.FInt * 10000);
+      double Scaled = std::nearbyint(V.AsDouble() * 10000);
+      if (!(std::fabs(Scaled) < 9.2e18)) RaiseCast(V.FType, Type);
+      return Variant(varCurrency, static_cast<Int64>(Scaled));
+    }
+    default: RaiseCast(V.FType, Type);
+  }
+}
+
+bool VarIsEmpty(const Variant& V) { return V.Type() == varEmpty; }
+bool VarIsNull(const Variant& V) { return V.Type() == varNull; }
+bool VarIsArray(const Variant& V) { return IsArrayType(V.Type()); }
+bool VarIsStr(const Variant& V) { return IsText(V.Type()); }
+
+String VarToStr(const Variant& V) { return VarIsNull(V) ? String() : V.AsString(); }
+TDateTime VarToDateTime(const Variant& V) { return V.AsDateTime(); }
+
+Variant VarArrayCreate(Integer Low, Integer High) {
+  Int64 Count = static_cast<Int64>(High) - Low + 1;
+  if (Count < 0) throw EVariantError("Error creating variant or safe array");
+  Variant Result;
+  Result.FType = varArray | varVariant;
+  Result.FLow = Low;
+  Result.FItems.resize(static_cast<size_t>(Count));
+  return Result;
+}
+
+Variant VarArrayOf(std::initializer_list<Variant> Values) {
+  Variant Result = VarArrayCreate(0, static_cast<Integer>(Values.size()) - 1);
+  Integer Index = 0;
+  for (const Variant& Value : Values) Result[Index++] = Value;
+  return Result;
+}
+
+Integer VarArrayLowBound(const Variant& V, Integer Dim) {
+  CheckArrayDim(V, Dim);
+  return V.FLow;
+}
+
+Integer VarArrayHighBound(const Variant& V, Integer Dim) {
+  CheckArrayDim(V, Dim);
+  return V.FLow + static_cast<Integer>(V.FItems.size()) - 1;
+}
+
+std::vector<Byte> VarRawBytes(const Variant& V) {
+  std::vector<Byte> Bytes;
+  auto Unsigned = static_cast<std::uint64_t>(V.FInt);
+  switch (V.FType) {
+    case varShortInt:
+    case varByte: AppendLittleEndian(Bytes, Unsigned, 1); break;
+    case varSmallint:
+    case varBoolean:
+    case varWord: AppendLittleEndian(Bytes, Unsigned, 2); break;
+    case varInteger:
+    case varLongWord: AppendLittleEndian(Bytes, Unsigned, 4); break;
+    case varCurrency:
+    case varInt64: AppendLittleEndian(Bytes, Unsigned, 8); break;
+    case varSingle: AppendLittleEndian(Bytes, BitsOf(static_cast<float>(V.FFloat)), 4); break;
+    case varDouble:
+    case varDate: AppendLittleEndian(Bytes, BitsOf(V.FFloat), 8); break;
+    case varString: Bytes.assign(V.FText.begin(), V.FText.end()); break;
+    case varOleStr: {
+      // Two bytes per character: the leading UTF-16 units of the text.
+      std::u32string Chars = Utf8ToCodePoints(V.FText);
+      for (char32_t C : Chars) {
+        if (C > 0xFFFF) {
+          AppendLittleEndian(Bytes, 0xD800 + ((C - 0x10000) >> 10), 2);
+          AppendLittleEndian(Bytes, 0xDC00 + ((C - 0x10000) & 0x3FF), 2);
+        } else {
+          AppendLittleEndian(Bytes, C, 2);
+        }
+      }
+      Bytes.resize(2 * Chars.size());
+      break;
+    }
+    default: break;
+  }
+  return Bytes;
+}
