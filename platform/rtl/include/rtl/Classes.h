@@ -186,9 +186,9 @@ public:
   void Clear() override;
 
   Integer IndexOf(const String& S) const override;
-  // Sorted: binary search; Index is where S is or would go (with dupAccept,
-  // after the equal lines found; otherwise the first equal line). Unsorted:
-  // the first equal line, or Count.
+  // Sorted: binary search; Index is an equal line (with dupAccept the first
+  // of them, so an accepted duplicate goes before its equals) or where S
+  // would go. Unsorted: the first equal line, or Count.
   bool Find(const String& S, Integer& Index) const;
   // Sorts by CompareStrings; equal lines keep their order.
   void Sort();
