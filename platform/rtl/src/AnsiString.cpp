@@ -13,9 +13,10 @@ AnsiString::AnsiString(const AnsiString& Other) noexcept : FRep(Other.FRep) {
 AnsiString::AnsiString(AnsiString&& Other) noexcept : FRep(Other.FRep) { Other.FRep = nullptr; }
 
 AnsiString& AnsiString::operator=(const AnsiString& Other) noexcept {
-  if (Other.FRep) Other.FRep->Refs.fetch_add(1, std::memory_order_relaxed);
+  TRep* Rep = Other.FRep;  // Other may be this very text
+  if (Rep) Rep->Refs.fetch_add(1, std::memory_order_relaxed);
   Release();
-  FRep = Other.FRep;
+  FRep = Rep;
   return *this;
 }
 
