@@ -24,14 +24,13 @@ struct TDecimal {
   }
 };
 
-// |Value| rounded to Significant digits (at least 1).
-void RoundTo(double Value, int Significant, TDecimal& Result) {
+// |Value| to 18 significant digits, the most a float carries.
+void DecimalDigits(double Value, TDecimal& Result) {
   char Buffer[64];
-  char* End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, std::chars_format::scientific,
-                            Significant - 1)
+  char* End = std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(Value),
+                            std::chars_format::scientific, 17)
                   .ptr;
   char* E = std::find(Buffer, End, 'e');
-  Result.Digits.clear();
   for (char* P = Buffer; P != E; ++P)
     if (*P != '.') Result.Digits += *P;
   int Exponent = 0;
@@ -39,25 +38,35 @@ void RoundTo(double Value, int Significant, TDecimal& Result) {
   Result.Exponent = Exponent + 1;
 }
 
+// Keeps the first Keep digits, rounding half away from zero on the decimal
+// digits (2.5 -> 3, 0.125 -> 0.13), as the class library rounds.
+void RoundDigits(TDecimal& D, int Keep) {
+  if (Keep >= static_cast<int>(D.Digits.size())) return;
+  if (Keep < 0) {
+    D.Digits.clear();
+    return;
+  }
+  bool Up = D.Digits[Keep] >= '5';
+  D.Digits.resize(Keep);
+  if (!Up) return;
+  int K = Keep - 1;
+  while (K >= 0 && D.Digits[K] == '9') D.Digits[K--] = '0';
+  if (K >= 0) {
+    ++D.Digits[K];
+  } else {
+    D.Digits.insert(0, "1");
+    ++D.Exponent;
+  }
+}
+
 // Value rounded to at most Precision significant digits and, when
 // Decimals >= 0, to at most Decimals digits after the decimal point.
 TDecimal ToDecimal(double Value, int Precision, int Decimals = -1) {
   TDecimal Result;
   Result.Negative = std::signbit(Value);
-  Value = std::fabs(Value);
   if (Value != 0) {
-    RoundTo(Value, Precision, Result);
-    if (Decimals >= 0) {
-      int Allowed = Result.Exponent + Decimals;
-      if (Allowed < 0 || (Allowed == 0 && Value < 0.5 * std::pow(10.0, -Decimals))) {
-        Result.Digits.clear();
-      } else if (Allowed == 0) {
-        Result.Digits = "1";
-        Result.Exponent = 1 - Decimals;
-      } else if (Allowed < Precision) {
-        RoundTo(Value, Allowed, Result);
-      }
-    }
+    DecimalDigits(Value, Result);
+    RoundDigits(Result, Decimals < 0 ? Precision : std::min(Precision, Result.Exponent + Decimals));
   }
   while (!Result.Digits.empty() && Result.Digits.back() == '0') Result.Digits.pop_back();
   if (Result.Digits.empty()) Result = TDecimal();
@@ -104,7 +113,7 @@ String FormatGeneral(const TDecimal& D, int Precision, int ExponentDigits) {
     if (Count > 1) Mantissa += FormatSettings.DecimalSeparator + D.Digits.substr(1);
     return SignOf(D) + Mantissa + ExponentText(D.Exponent - 1, ExponentDigits, false);
   }
-  return SignOf(D) + IntegerPart(D, false) + FractionPart(D, Count - std::max(D.Exponent, 0));
+  return SignOf(D) + IntegerPart(D, false) + FractionPart(D, Count - D.Exponent);
 }
 
 String FormatExponent(const TDecimal& D, int Precision, int ExponentDigits) {

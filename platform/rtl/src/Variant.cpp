@@ -109,7 +109,9 @@ bool Variant::AsBoolean() const {
   RaiseCast(FType, varBoolean);
 }
 
-Int64 Variant::AsInt64() const {
+Int64 Variant::AsInt64() const { return ToInteger(varInt64); }
+
+Int64 Variant::ToInteger(TVarType Target) const {
   if (FType == varEmpty) return 0;
   if (IsInteger(FType)) return FInt;
   if (FType == varCurrency) return RoundCurrency(FInt);
@@ -119,18 +121,18 @@ Int64 Variant::AsInt64() const {
   } else if (IsText(FType)) {
     Int64 Whole;
     if (TryStrToInt64(FText, Whole)) return Whole;
-    if (!TryStrToFloat(FText, Value)) RaiseCast(FType, varInt64);
+    if (!TryStrToFloat(FText, Value)) RaiseCast(FType, Target);
   } else {
-    RaiseCast(FType, varInt64);
+    RaiseCast(FType, Target);
   }
   // Rounds half to even in the default rounding mode.
   Value = std::nearbyint(Value);
-  if (!(std::fabs(Value) < 9.2e18)) RaiseCast(FType, varInt64);
+  if (!(std::fabs(Value) < 9.2e18)) RaiseCast(FType, Target);
   return static_cast<Int64>(Value);
 }
 
 Integer Variant::AsInteger() const {
-  Int64 Value = AsInt64();
+  Int64 Value = ToInteger(varInteger);
   if (Value < std::numeric_limits<Integer>::min() || Value > std::numeric_limits<Integer>::max())
     RaiseCast(FType, varInteger);
   return static_cast<Integer>(Value);
@@ -220,7 +222,7 @@ Variant VarFromDateTime(TDateTime Value) {
 
 Variant VarAsType(const Variant& V, TVarType Type) {
   auto Ranged = [&](Int64 Low, Int64 High) {
-    Int64 Value = V.AsInt64();
+    Int64 Value = V.ToInteger(Type);
     if (Value < Low || Value > High) RaiseCast(V.FType, Type);
     return Variant(Type, Value);
   };

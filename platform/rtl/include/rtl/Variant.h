@@ -81,6 +81,8 @@ private:
   }
   Variant(TVarType Type, Int64 Value) noexcept;
   const Variant& Element(Integer Index) const;
+  // The value as a whole number; failures name Target.
+  Int64 ToInteger(TVarType Target) const;
 
   friend Variant Null();
   friend Variant VarAsType(const Variant& V, TVarType Type);
