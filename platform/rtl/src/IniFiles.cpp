@@ -1,8 +1,8 @@
 #include "rtl/IniFiles.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -47,6 +47,20 @@ struct TIniLine {
   String Value;
 };
 
+// The whole file into Content. False when the file exists but cannot be
+// read; an absent file reads as empty.
+bool ReadContent(const String& FileName, String& Content) {
+  std::FILE* File = std::fopen(FileName.c_str(), "rb");
+  if (!File) return errno == ENOENT || errno == ENOTDIR;
+  char Buffer[16384];
+  std::size_t Count;
+  while ((Count = std::fread(Buffer, 1, sizeof Buffer, File)) > 0) Content.append(Buffer, Count);
+  const bool Ok = !std::ferror(File);
+  std::fclose(File);
+  if (!Ok) Content.clear();
+  return Ok;
+}
+
 // The lines of one section: [First, Last) after its header.
 struct TSectionRange {
   std::size_t Header;
@@ -59,16 +73,14 @@ struct TSectionRange {
 class TIniText {
 public:
   explicit TIniText(const String& FileName) {
-    errno = 0;
-    std::ifstream In(FileName, std::ios::binary);
     String Content;
-    if (In) Content.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-    FReadable = In ? !In.bad() : errno == ENOENT;
-    if (!In) return;
+    FReadable = ReadContent(FileName, Content);
     if (Content.starts_with(Utf8Bom)) {
       FBom = Utf8Bom;
       Content.erase(0, Utf8Bom.size());
     }
+    // New lines take the file's first line break; a new file gets CR LF.
+    bool FoundBreak = false;
     std::size_t Pos = 0;
     while (Pos < Content.size()) {
       std::size_t End = Content.find('\n', Pos);
@@ -77,10 +89,12 @@ public:
       std::size_t TextEnd = End;
       if (TextEnd > Pos && Content[TextEnd - 1] == '\r') --TextEnd;
       FLines.emplace_back(Content.substr(Pos, TextEnd - Pos), Content.substr(TextEnd, Next - TextEnd));
-      if (FLineBreak.empty() && Next > TextEnd) FLineBreak = FLines.back().Break;
+      if (!FoundBreak && Next > TextEnd) {
+        FLineBreak = FLines.back().Break;
+        FoundBreak = true;
+      }
       Pos = Next;
     }
-    if (FLineBreak.empty()) FLineBreak = "\r\n";
   }
 
   // An existing file that could not be read is not written over.
@@ -164,7 +178,7 @@ private:
 
   bool FReadable = true;
   String FBom;
-  String FLineBreak;
+  String FLineBreak = "\r\n";
   std::vector<TIniLine> FLines;
 };
 
