@@ -24,7 +24,8 @@ struct TDecimal {
   }
 };
 
-// |Value| to 18 significant digits, the most a float carries.
+// |Value| to 18 significant digits, as many as the class library's decimal
+// conversion keeps; every later rounding works on these digits.
 void DecimalDigits(double Value, TDecimal& Result) {
   char Buffer[64];
   char* End = std::to_chars(Buffer, Buffer + sizeof Buffer, std::fabs(Value),

@@ -56,7 +56,8 @@ bool TryStrToFloat(const String& S, double& Value);
 // General format: 1.5 -> "1.5", 12 -> "12", up to 15 significant digits.
 String FloatToStr(double Value);
 
-// "0" is False, any other integer True; "True"/"False" in any case; else EConvertError.
+// A number is False when 0 and True otherwise; "True"/"False" in any case;
+// anything else raises EConvertError.
 bool StrToBool(const String& S);
 bool TryStrToBool(const String& S, bool& Value);
 String BoolToStr(bool Value, bool UseBoolStrs = false);
