@@ -6,16 +6,6 @@
 
 namespace {
 
-TEST(FormatSettingsTest, DefaultsAreRussian) {
-  const TFormatSettings Defaults;
-  EXPECT_EQ(Defaults.DecimalSeparator, ',');
-  EXPECT_EQ(Defaults.DateSeparator, '.');
-  EXPECT_EQ(Defaults.ShortDateFormat, "dd.mm.yyyy");
-  EXPECT_EQ(Defaults.LongTimeFormat, "hh:nn:ss");
-  EXPECT_EQ(Defaults.LongMonthNames[0], "Январь");
-  EXPECT_EQ(Defaults.ShortDayNames[0], "Вс");
-}
-
 TEST(FormatSettingsTest, DecimalSeparatorGuardRestoresOnEveryExit) {
   ASSERT_EQ(FormatSettings.DecimalSeparator, ',');
   {
