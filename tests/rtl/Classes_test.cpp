@@ -89,11 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
     Classes, CommaTextSplit,
     testing::Values(TSplitCase{"", {}}, TSplitCase{"   ", {}}, TSplitCase{"a b", {"a", "b"}},
                     TSplitCase{"  a ,  b  ", {"a", "b"}}, TSplitCase{"a, ,b", {"a", "", "b"}},
-                    TSplitCase{"\"a\"\"b\",c", {"a\"b", "c"}},
-                    TSplitCase{"\"a b\"c", {"a b", "c"}},
-                    TSplitCase{"\"unclosed text", {"unclosed text"}},
-                    TSplitCase{"\"\"", {""}}, TSplitCase{"a,", {"a", ""}},
-                    TSplitCase{String("a,b\0c", 5), {"a", "b"}},
+                    TSplitCase{"\"a\"\"b\",c", {"a\"b", "c"}}, TSplitCase{"\"a b\"c", {"a b", "c"}},
+                    TSplitCase{"\"unclosed text", {"unclosed text"}}, TSplitCase{"\"\"", {""}},
+                    TSplitCase{"a,", {"a", ""}}, TSplitCase{String("a,b\0c", 5), {"a", "b"}},
                     TSplitCase{"x\r\ny", {"x", "y"}}));
 
 TEST(Classes, DelimitedTextUsesItsOwnDelimiterAndQuote) {
@@ -192,7 +190,8 @@ TEST(Classes, SortedListRefusesPlacedWrites) {
   List.SetSorted(true);
   List.Add("a");
   ExpectRaises<EListError>([&] { List.Insert(0, "b"); }, "Operation not allowed on sorted list");
-  ExpectRaises<EListError>([&] { List.SetStrings(0, "b"); }, "Operation not allowed on sorted list");
+  ExpectRaises<EListError>([&] { List.SetStrings(0, "b"); },
+                           "Operation not allowed on sorted list");
 }
 
 TEST(Classes, CaseSensitiveListTellsCaseApart) {

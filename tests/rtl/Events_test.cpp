@@ -84,11 +84,11 @@ TEST(Events, UnassignedEventIsNilAndRefusesACall) {
 
 TEST(Events, CallsReachTheBoundObjectWithArgumentsAndResults) {
   TDerivedHandlers D;
-  MakeEvent<&THandlers::Virtual>(&D)(nullptr);
+  MakeEvent<&THandlers::Virtual> (&D)(nullptr);
   EXPECT_EQ(D.Log, "derived;");
 
   bool CanClose = true;
-  MakeEvent<&THandlers::CloseQuery>(&D)(&D, CanClose);
+  MakeEvent<&THandlers::CloseQuery> (&D)(&D, CanClose);
   EXPECT_FALSE(CanClose);
 
   const TEvent<int(int)> Twice = MakeEvent<&THandlers::Twice>(&D);

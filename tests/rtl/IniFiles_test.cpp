@@ -20,9 +20,7 @@ protected:
   }
   void TearDown() override { std::filesystem::remove_all(FDir); }
 
-  void WriteFile(const String& Content) const {
-    std::ofstream(FName, std::ios::binary) << Content;
-  }
+  void WriteFile(const String& Content) const { std::ofstream(FName, std::ios::binary) << Content; }
   String ReadFile() const {
     std::ifstream In(FName, std::ios::binary);
     return String(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
@@ -96,9 +94,9 @@ TEST_F(IniFiles, NumbersAndBooleansReadAsIntegersOrTheDefault) {
     int Bool;           // ReadBool: 1 True, 0 False, -1 the default
   };
   const TCase Cases[] = {
-      {"0", 0, 0},       {"1", 1, 1},       {"-5", -5, 1},   {" 12 ", 12, 1}, {"0x10", 16, 1},
-      {"True", -1, -1},  {"false", -1, -1}, {"1.5", -1, -1}, {"abc", -1, -1}, {"", -1, -1},
-      {nullptr, -1, -1},
+      {"0", 0, 0},     {"1", 1, 1},      {"-5", -5, 1},     {" 12 ", 12, 1},
+      {"0x10", 16, 1}, {"True", -1, -1}, {"false", -1, -1}, {"1.5", -1, -1},
+      {"abc", -1, -1}, {"", -1, -1},     {nullptr, -1, -1},
   };
   for (const TCase& Case : Cases) {
     WriteFile(Case.Value ? "[S]\nK=" + String(Case.Value) + "\n" : "[S]\n");
@@ -203,7 +201,8 @@ TEST_F(IniFiles, FloatsUseADotAndDatesTheLocaleFormats) {
   Ini.WriteInteger("S", "I", -3);
   Ini.WriteDate("S", "D", EncodeDate(2024, 3, 15));
   Ini.WriteDateTime("S", "DT", EncodeDate(2024, 3, 15) + EncodeTime(10, 20, 30, 0));
-  EXPECT_EQ(ReadFile(), "[S]\r\nF=2.5\r\nB=1\r\nI=-3\r\nD=15.03.2024\r\nDT=15.03.2024 10:20:30\r\n");
+  EXPECT_EQ(ReadFile(),
+            "[S]\r\nF=2.5\r\nB=1\r\nI=-3\r\nD=15.03.2024\r\nDT=15.03.2024 10:20:30\r\n");
 
   EXPECT_EQ(Ini.ReadFloat("S", "F", 0), 2.5);
   EXPECT_EQ(Ini.ReadDate("S", "D", 0), EncodeDate(2024, 3, 15));

@@ -43,9 +43,8 @@ String JoinDelimited(const TStrings& Strings, char Delimiter, char Quote) {
   String Result;
   for (Integer I = 0; I < Count; ++I) {
     const String S = Strings.Strings(I);
-    const bool NeedsQuotes = std::any_of(S.begin(), S.end(), [&](char C) {
-      return IsBlank(C) || C == Quote || C == Delimiter;
-    });
+    const bool NeedsQuotes = std::any_of(
+        S.begin(), S.end(), [&](char C) { return IsBlank(C) || C == Quote || C == Delimiter; });
     if (I > 0) Result += Delimiter;
     Result += NeedsQuotes ? QuoteItem(S, Quote) : S;
   }

@@ -66,8 +66,9 @@ String ExcludeTrailingPathDelimiter(const String& S) {
 
 String ExpandFileName(const String& FileName) {
   if (FileName.empty()) return String();
-  const String Full =
-      FileName.front() == PathDelim ? FileName : IncludeTrailingPathDelimiter(GetCurrentDir()) + FileName;
+  const String Full = FileName.front() == PathDelim
+                          ? FileName
+                          : IncludeTrailingPathDelimiter(GetCurrentDir()) + FileName;
   std::vector<String> Steps;
   std::size_t Pos = 0;
   while (Pos <= Full.size()) {

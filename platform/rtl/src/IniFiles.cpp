@@ -19,7 +19,8 @@ constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 struct TIniLine {
   enum TKind { Other, Section, Key };
 
-  explicit TIniLine(String Raw, String LineBreak) : Text(std::move(Raw)), Break(std::move(LineBreak)) {
+  explicit TIniLine(String Raw, String LineBreak)
+      : Text(std::move(Raw)), Break(std::move(LineBreak)) {
     Parse();
   }
 
@@ -88,7 +89,8 @@ public:
       if (End == String::npos) End = Content.size();
       std::size_t TextEnd = End;
       if (TextEnd > Pos && Content[TextEnd - 1] == '\r') --TextEnd;
-      FLines.emplace_back(Content.substr(Pos, TextEnd - Pos), Content.substr(TextEnd, Next - TextEnd));
+      FLines.emplace_back(Content.substr(Pos, TextEnd - Pos),
+                          Content.substr(TextEnd, Next - TextEnd));
       if (!FoundBreak && Next > TextEnd) {
         FLineBreak = FLines.back().Break;
         FoundBreak = true;
@@ -245,8 +247,7 @@ void TIniFile::WriteFloat(const String& Section, const String& Ident, double Val
   WriteString(Section, Ident, Text);
 }
 
-TDateTime TIniFile::ReadDate(const String& Section, const String& Ident,
-                             TDateTime Default) const {
+TDateTime TIniFile::ReadDate(const String& Section, const String& Ident, TDateTime Default) const {
   const String Text = ReadString(Section, Ident, String());
   TDateTime Value = 0;
   return !Text.empty() && TryStrToDate(Text, Value) ? Value : Default;

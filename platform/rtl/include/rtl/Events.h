@@ -56,11 +56,11 @@ namespace rtl_detail {
 template <class M>
 struct TMethodTraits;
 
-#define RTL_METHOD_TRAITS(Qualifiers)                        \
-  template <class C, class R, class... A>                    \
-  struct TMethodTraits<R (C::*)(A...) Qualifiers> {          \
-    using Class = C;                                         \
-    using Signature = R(A...);                               \
+#define RTL_METHOD_TRAITS(Qualifiers)               \
+  template <class C, class R, class... A>           \
+  struct TMethodTraits<R (C::*)(A...) Qualifiers> { \
+    using Class = C;                                \
+    using Signature = R(A...);                      \
   };
 RTL_METHOD_TRAITS()
 RTL_METHOD_TRAITS(const)

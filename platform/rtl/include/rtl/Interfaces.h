@@ -110,7 +110,8 @@ public:
   IPtr(IPtr&& Other) noexcept : FIntf(std::exchange(Other.FIntf, nullptr)) {}
   template <class J>
     requires std::is_convertible_v<J*, I*>
-  IPtr(const IPtr<J>& Other) : IPtr(static_cast<I*>(Other.get())) {}  // NOLINT: to a parent interface
+  IPtr(const IPtr<J>& Other)  // NOLINT: to a parent interface
+      : IPtr(static_cast<I*>(Other.get())) {}
   ~IPtr() { reset(); }
 
   IPtr& operator=(const IPtr& Other) {
