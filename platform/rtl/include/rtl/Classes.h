@@ -262,7 +262,8 @@ class TCollection : public TPersistent {
   RTL_CLASS(TCollection, TPersistent)
 public:
   explicit TCollection(TCollectionItemClass ItemClass) : FItemClass(ItemClass) {}
-  // Frees the items last first.
+  // Frees the items last first. A descendant whose items still use it while
+  // they are freed calls Clear in its own destructor.
   ~TCollection() override;
 
   TCollectionItemClass ItemClass() const { return FItemClass; }
