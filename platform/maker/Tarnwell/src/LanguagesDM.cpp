@@ -13,7 +13,9 @@ TLanguagesDM::TLanguagesDM(Integer UserLangId, bool TranslateReports, const Stri
 
 bool TLanguagesDM::IsNecessaryAplTrans() const { return FUserLangId != RussianLangId; }
 
-bool TLanguagesDM::IsNecessaryRepTrans() const { return FTranslateReports && IsNecessaryAplTrans(); }
+bool TLanguagesDM::IsNecessaryRepTrans() const {
+  return FTranslateReports && IsNecessaryAplTrans();
+}
 
 void TLanguagesDM::RESOURCE_APL_TXT(String& S) const { Lookup(S); }
 
