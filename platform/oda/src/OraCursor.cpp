@@ -1,0 +1,32 @@
+#include "oda/OraCursor.h"
+
+#include "SqliteStatement.h"
+#include "oda/OraTokenizer.h"
+
+TOraCursor::TOraCursor(std::unique_ptr<TSqliteStatement> Statement) : FStatement(std::move(Statement)) {
+  // The first row is read now, so untyped columns take its value types.
+  FHasRow = FStatement->Step();
+  for (Integer I = 0; I < FStatement->ColumnCount(); ++I) {
+    TOraTypeInfo Type = FStatement->DeclaredType(I);
+    if (Type.DataType == TOraDataType::Unknown)
+      Type = FHasRow ? FStatement->StoredType(I) : TOraTypeInfo{TOraDataType::String, 0};
+    FColumns.push_back({FStatement->ColumnName(I), Type});
+  }
+}
+
+TOraCursor::~TOraCursor() = default;
+
+Integer TOraCursor::FindColumn(const String& Name) const {
+  String Upper = SqlUpperName(Name);
+  for (size_t I = 0; I < FColumns.size(); ++I)
+    if (FColumns[I].Name == Upper) return Integer(I);
+  return -1;
+}
+
+bool TOraCursor::Fetch(std::vector<Variant>& Row) {
+  if (!FHasRow) return false;
+  Row.resize(FColumns.size());
+  for (size_t I = 0; I < FColumns.size(); ++I) Row[I] = FStatement->Column(Integer(I), FColumns[I].Type);
+  FHasRow = FStatement->Step();
+  return true;
+}

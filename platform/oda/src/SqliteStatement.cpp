@@ -1,0 +1,120 @@
+#include "SqliteStatement.h"
+
+#include <sqlite3.h>
+
+#include "oda/OraError.h"
+#include "oda/OraTokenizer.h"
+
+TSqliteStatement::TSqliteStatement(sqlite3* Db, std::string_view Sql, std::string_view* Tail)
+    : FDb(Db) {
+  const char* Rest = nullptr;
+  if (sqlite3_prepare_v2(Db, Sql.data(), int(Sql.size()), &FHandle, &Rest) != SQLITE_OK) Fail();
+  if (Tail) *Tail = Sql.substr(size_t(Rest - Sql.data()));
+}
+
+TSqliteStatement::~TSqliteStatement() { sqlite3_finalize(FHandle); }
+
+void TSqliteStatement::Fail() const {
+  String Message = sqlite3_errmsg(FDb);
+  throw EOraError(Message);
+}
+
+bool TSqliteStatement::ReadOnly() const { return sqlite3_stmt_readonly(FHandle) != 0; }
+
+Integer TSqliteStatement::ParamCount() const { return sqlite3_bind_parameter_count(FHandle); }
+
+String TSqliteStatement::ParamName(Integer Index) const {
+  const char* Name = sqlite3_bind_parameter_name(FHandle, Index);
+  if (!Name) return String();
+  return SqlUpperName(Name + 1);
+}
+
+void BindOraValue(sqlite3_stmt* Statement, Integer Index, const Variant& Value) {
+  switch (Value.Type()) {
+    case varEmpty:
+    case varNull:
+      sqlite3_bind_null(Statement, Index);
+      return;
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+      sqlite3_bind_double(Statement, Index, Value.AsDouble());
+      return;
+    case varDate:
+      sqlite3_bind_text(Statement, Index, OraDateTimeText(Value.AsDateTime()).c_str(), -1,
+                        SQLITE_TRANSIENT);
+      return;
+    case varBoolean:
+      sqlite3_bind_int(Statement, Index, Value.AsBoolean() ? 1 : 0);
+      return;
+    case varString:
+    case varOleStr: {
+      String Text = Value.AsString();
+      if (Text.empty()) sqlite3_bind_null(Statement, Index);
+      else sqlite3_bind_text(Statement, Index, Text.c_str(), int(Text.size()), SQLITE_TRANSIENT);
+      return;
+    }
+    default:
+      sqlite3_bind_int64(Statement, Index, Value.AsInt64());
+  }
+}
+
+void TSqliteStatement::Bind(Integer Index, const Variant& Value) { BindOraValue(FHandle, Index, Value); }
+
+bool TSqliteStatement::Step() {
+  int Rc = sqlite3_step(FHandle);
+  if (Rc == SQLITE_ROW) return true;
+  if (Rc == SQLITE_DONE) return false;
+  Fail();
+}
+
+void TSqliteStatement::Reset() { sqlite3_reset(FHandle); }
+
+Integer TSqliteStatement::ColumnCount() const { return sqlite3_column_count(FHandle); }
+
+String TSqliteStatement::ColumnName(Integer Index) const {
+  return SqlUpperName(sqlite3_column_name(FHandle, Index));
+}
+
+TOraTypeInfo TSqliteStatement::DeclaredType(Integer Index) const {
+  const char* Declared = sqlite3_column_decltype(FHandle, Index);
+  return Declared ? OraTypeFromDeclaration(Declared) : TOraTypeInfo{};
+}
+
+TOraTypeInfo TSqliteStatement::StoredType(Integer Index) const {
+  switch (sqlite3_column_type(FHandle, Index)) {
+    case SQLITE_INTEGER:
+      return {TOraDataType::Integer, 0};
+    case SQLITE_FLOAT:
+      return {TOraDataType::Float, 0};
+    default:
+      return {TOraDataType::String, 0};
+  }
+}
+
+Variant TSqliteStatement::Column(Integer Index, TOraTypeInfo Type) const {
+  Variant Stored;
+  switch (sqlite3_column_type(FHandle, Index)) {
+    case SQLITE_NULL:
+      return Null();
+    case SQLITE_INTEGER: {
+      Int64 Number = sqlite3_column_int64(FHandle, Index);
+      if (Number >= INT32_MIN && Number <= INT32_MAX) Stored = Integer(Number);
+      else Stored = Number;
+      break;
+    }
+    case SQLITE_FLOAT:
+      Stored = sqlite3_column_double(FHandle, Index);
+      break;
+    default: {
+      // An empty text is NULL, as in Oracle.
+      const char* Text = reinterpret_cast<const char*>(sqlite3_column_text(FHandle, Index));
+      size_t Bytes = size_t(sqlite3_column_bytes(FHandle, Index));
+      if (Bytes == 0) return Null();
+      Stored = String(Text, Bytes);
+    }
+  }
+  if (Type.DataType == TOraDataType::Unknown) return Stored;
+  if (Type.DataType == TOraDataType::Integer && Stored.Type() == varInteger) return Stored;
+  return OraConvertValue(Stored, Type);
+}
