@@ -1,0 +1,59 @@
+#pragma once
+// How wide text is and how tall its lines are in a font, in pixels at
+// 96 dpi, as Excel lays out cells on screen.
+#include <map>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "exl/CellStyle.h"
+
+struct TFontMetrics {
+  // The height of one line with the cell's padding, as a row of one line
+  // has it (17 for Arial 10).
+  Integer LineHeight = 17;
+  // The width of the widest digit: the unit of column widths (7 for Arial 10).
+  Integer DigitWidth = 7;
+};
+
+class TTextMeasurer {
+public:
+  virtual ~TTextMeasurer() = default;
+  virtual TFontMetrics Metrics(const TCellFont& Font) = 0;
+  // The advance width of a UTF-8 text on one line.
+  virtual double TextWidth(const TCellFont& Font, std::string_view Text) = 0;
+};
+
+// An estimate from the font size alone, for when no font file is found.
+class TEstimatedTextMeasurer : public TTextMeasurer {
+public:
+  TFontMetrics Metrics(const TCellFont& Font) override;
+  double TextWidth(const TCellFont& Font, std::string_view Text) override;
+};
+
+// Measures with the font file fontconfig finds for the font's name, weight
+// and slant; fontconfig's substitutions give a metric-compatible font for
+// a missing one (Liberation Sans for Arial) or else its default font.
+// Falls back to the estimate when no file can be loaded. Faces and glyph
+// advances are cached for the measurer's life.
+class TFontFileMeasurer : public TTextMeasurer {
+public:
+  TFontFileMeasurer();
+  ~TFontFileMeasurer() override;
+  TFontFileMeasurer(const TFontFileMeasurer&) = delete;
+  TFontFileMeasurer& operator=(const TFontFileMeasurer&) = delete;
+
+  TFontMetrics Metrics(const TCellFont& Font) override;
+  double TextWidth(const TCellFont& Font, std::string_view Text) override;
+  // The file that measures Font, "" when there is none.
+  String FontFile(const TCellFont& Font);
+
+private:
+  struct TFace;
+  TFace* FaceFor(const TCellFont& Font);
+
+  struct TLibrary;
+  std::unique_ptr<TLibrary> FLibrary;
+  std::map<std::tuple<String, bool, bool>, std::unique_ptr<TFace>> FFaces;
+  TEstimatedTextMeasurer FEstimate;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Workbook files. .xls files (Excel 97-2003) are read; .xls, .xlsx and
+// .xlsm files are written, the format chosen by the file's extension in
+// any case. Errors raise EWorkbookError naming the file and what is wrong.
+#include <memory>
+#include <span>
+
+#include "exl/Workbook.h"
+
+std::unique_ptr<TWorkbook> LoadWorkbook(const String& FileName);
+// The bytes of a .xls file; Name stands for the file in messages.
+std::unique_ptr<TWorkbook> LoadWorkbookFromMemory(std::span<const Byte> Data, const String& Name);
+
+// Writes through a temporary file in the target's folder, renamed over the
+// target only when complete: a failure never leaves a partial file, and an
+// existing target stays as it was.
+void SaveWorkbook(const TWorkbook& Workbook, const String& FileName);

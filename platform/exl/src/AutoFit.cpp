@@ -1,0 +1,134 @@
+#include "exl/AutoFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Unicode.h"
+#include "exl/NumberFormat.h"
+#include "exl/SheetGeometry.h"
+
+namespace {
+
+constexpr double MaxRowHeight = 409.5;
+constexpr double PointsPerPixel = 0.75;
+
+std::vector<std::string_view> SplitLines(std::string_view Text) {
+  std::vector<std::string_view> Lines;
+  size_t Start = 0;
+  for (size_t I = 0; I <= Text.size(); ++I) {
+    if (I == Text.size() || Text[I] == '\n') {
+      std::string_view Line = Text.substr(Start, I - Start);
+      if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
+      Lines.push_back(Line);
+      Start = I + 1;
+    }
+  }
+  return Lines;
+}
+
+// Lines a word wider than Width takes, and the width left on its last line.
+Integer BreakWord(TTextMeasurer& Measurer, const TCellFont& Font, std::string_view Word, double Width,
+                  double& LastLine) {
+  Integer Lines = 1;
+  LastLine = 0;
+  for (size_t I = 0; I < Word.size();) {
+    size_t Start = I;
+    NextCodePoint(Word, I);
+    double Char = Measurer.TextWidth(Font, Word.substr(Start, I - Start));
+    if (LastLine > 0 && LastLine + Char > Width) {
+      ++Lines;
+      LastLine = 0;
+    }
+    LastLine += Char;
+  }
+  return Lines;
+}
+
+Integer ParagraphLines(TTextMeasurer& Measurer, const TCellFont& Font, std::string_view Text, double Width) {
+  double Space = Measurer.TextWidth(Font, " ");
+  Integer Lines = 1;
+  double Line = -1;  // width used on the current line; -1 before its first word
+  size_t I = 0;
+  while (I < Text.size()) {
+    while (I < Text.size() && Text[I] == ' ') ++I;
+    size_t Start = I;
+    while (I < Text.size() && Text[I] != ' ') ++I;
+    if (I == Start) break;
+    std::string_view Word = Text.substr(Start, I - Start);
+    double WordWidth = Measurer.TextWidth(Font, Word);
+    if (Line >= 0 && Line + Space + WordWidth <= Width) {
+      Line += Space + WordWidth;
+      continue;
+    }
+    if (Line >= 0) ++Lines;
+    if (WordWidth > Width) {
+      double Last;
+      Lines += BreakWord(Measurer, Font, Word, Width, Last) - 1;
+      Line = Last;
+    } else {
+      Line = WordWidth;
+    }
+  }
+  return Lines;
+}
+
+String ShownText(const TWorksheet& Sheet, Integer Row, Integer Col) {
+  return FormatCellValue(Sheet.Value(Row, Col), Sheet.Style(Row, Col).NumberFormat,
+                         Sheet.Workbook().Date1904());
+}
+
+}  // namespace
+
+Integer WrappedLineCount(TTextMeasurer& Measurer, const TCellFont& Font, std::string_view Text,
+                         double Width) {
+  Integer Lines = 0;
+  for (std::string_view Paragraph : SplitLines(Text)) Lines += ParagraphLines(Measurer, Font, Paragraph, Width);
+  return Lines;
+}
+
+double FittedRowHeight(const TWorksheet& Sheet, Integer Row, TTextMeasurer& Measurer) {
+  Integer DigitWidth = DigitWidthOf(Sheet.Workbook(), Measurer);
+  Integer Pixels = 0;
+  std::span<const TCell> Cells = Sheet.RowCells(Row);
+  for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col) {
+    if (Cells[Col - 1].Kind() == TCellKind::Empty) continue;
+    TCellArea Area = TCellArea::Cell(Row, Col);
+    if (std::optional<TCellArea> Merged = Sheet.MergedAreaAt(Row, Col)) {
+      if (Merged->RowCount() > 1) continue;
+      Area = *Merged;
+    }
+    const TCellStyle& Style = Sheet.Style(Row, Col);
+    Integer Lines = 1;
+    if (Style.WrapText) {
+      double Width = AreaPixelWidth(Sheet, Area, DigitWidth) - CellPadding;
+      Lines = WrappedLineCount(Measurer, Style.Font, ShownText(Sheet, Row, Col), std::max(Width, 1.0));
+    }
+    Pixels = std::max(Pixels, Lines * Measurer.Metrics(Style.Font).LineHeight);
+  }
+  if (Pixels == 0) return Sheet.DefaultRowHeight();
+  return std::min(MaxRowHeight, Pixels * PointsPerPixel);
+}
+
+void AutoFitRow(TWorksheet& Sheet, Integer Row, TTextMeasurer& Measurer) {
+  bool HasContents = std::any_of(Sheet.RowCells(Row).begin(), Sheet.RowCells(Row).end(),
+                                 [](const TCell& C) { return C.Kind() != TCellKind::Empty; });
+  Sheet.SetRowHeight(Row, HasContents ? std::optional(FittedRowHeight(Sheet, Row, Measurer)) : std::nullopt);
+}
+
+std::optional<double> FittedColumnWidth(const TWorksheet& Sheet, Integer Col, TTextMeasurer& Measurer) {
+  double Widest = -1;
+  for (Integer Row = 1, Last = Sheet.LastRow(); Row <= Last; ++Row) {
+    if (Sheet.Kind(Row, Col) == TCellKind::Empty || Sheet.MergedAreaAt(Row, Col)) continue;
+    const TCellFont& Font = Sheet.Style(Row, Col).Font;
+    for (std::string_view Line : SplitLines(ShownText(Sheet, Row, Col)))
+      Widest = std::max(Widest, Measurer.TextWidth(Font, Line));
+  }
+  if (Widest < 0) return std::nullopt;
+  Integer DigitWidth = DigitWidthOf(Sheet.Workbook(), Measurer);
+  double Width = std::ceil((std::ceil(Widest) + CellPadding) / DigitWidth * 256) / 256;
+  return std::min(Width, 255.0);
+}
+
+void AutoFitColumn(TWorksheet& Sheet, Integer Col, TTextMeasurer& Measurer) {
+  if (std::optional<double> Width = FittedColumnWidth(Sheet, Col, Measurer)) Sheet.SetColumnWidth(Col, Width);
+}

@@ -1,0 +1,38 @@
+#include "Gsf.h"
+
+#include <mutex>
+
+#include "exl/WorkbookError.h"
+
+void InitGsf() {
+  static std::once_flag Once;
+  std::call_once(Once, [] { gsf_init(); });
+}
+
+String GsfErrorText(GError* Error) {
+  if (!Error) return "unknown error";
+  String Text = Error->message ? Error->message : "unknown error";
+  g_error_free(Error);
+  return Text;
+}
+
+namespace {
+
+[[noreturn]] void Failed(GsfOutput* Output, const char* What) {
+  const GError* Error = gsf_output_error(Output);
+  throw EWorkbookError(String(What) + ": " + (Error && Error->message ? Error->message : "write error"));
+}
+
+}  // namespace
+
+void WriteAll(GsfOutput* Output, std::span<const Byte> Data) {
+  if (!Data.empty() && !gsf_output_write(Output, Data.size(), Data.data())) Failed(Output, "cannot write");
+}
+
+void WriteAll(GsfOutput* Output, std::string_view Text) {
+  WriteAll(Output, std::span(reinterpret_cast<const Byte*>(Text.data()), Text.size()));
+}
+
+void CloseOutput(GsfOutput* Output) {
+  if (!gsf_output_is_closed(Output) && !gsf_output_close(Output)) Failed(Output, "cannot finish");
+}

@@ -1,0 +1,576 @@
+#include "XlsWriter.h"
+
+#include <cmath>
+#include <cstring>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "BiffFormula.h"
+#include "BiffRecords.h"
+#include "BuiltinFormats.h"
+#include "Unicode.h"
+#include "XlsPalette.h"
+#include "exl/WorkbookError.h"
+#include "rtl/Format.h"
+
+namespace {
+
+using namespace Biff;
+
+constexpr Integer XlsRows = 65536, XlsColumns = 256;
+constexpr Integer MaxStyles = 4000;
+constexpr size_t MaxTextLength = 32767, MaxFormulaSize = 1800;
+// Style records come first; cell styles follow them.
+constexpr Integer StyleXfs = 15;
+constexpr size_t RowsPerBlock = 32;
+constexpr size_t MergesPerRecord = 1026;
+
+TRecordData Bof(Word Type) {
+  TRecordData D;
+  D.U16(0x0600);
+  D.U16(Type);
+  D.U16(0x0DBB);  // build and year of the format's first writer
+  D.U16(0x07CC);
+  D.U32(0);
+  D.U32(0x00000006);
+  return D;
+}
+
+Word Twips(double Points) { return static_cast<Word>(std::lround(Points * 20)); }
+
+// The smaller form of a number, when it holds the number exactly.
+std::optional<std::uint32_t> RkOf(double V) {
+  double RkValue;
+  auto Decode = [&RkValue](std::uint32_t Rk) {
+    if (Rk & 0x02) {
+      RkValue = static_cast<double>(static_cast<std::int32_t>(Rk) >> 2);
+    } else {
+      std::uint64_t Bits = static_cast<std::uint64_t>(Rk & 0xFFFFFFFC) << 32;
+      std::memcpy(&RkValue, &Bits, sizeof RkValue);
+    }
+    if (Rk & 0x01) RkValue /= 100;
+    return RkValue;
+  };
+  for (bool Hundredths : {false, true}) {
+    double Scaled = Hundredths ? V * 100 : V;
+    if (Scaled == std::floor(Scaled) && std::fabs(Scaled) < (1 << 29)) {
+      auto Rk = (static_cast<std::uint32_t>(static_cast<std::int32_t>(Scaled)) << 2) | 0x02 | (Hundredths ? 1 : 0);
+      if (Decode(Rk) == V) return Rk;
+    }
+    std::uint64_t Bits;
+    std::memcpy(&Bits, &Scaled, sizeof Bits);
+    auto Rk = static_cast<std::uint32_t>(Bits >> 32) & 0xFFFFFFFC;
+    if (Hundredths) Rk |= 1;
+    if (Decode(Rk) == V) return Rk;
+  }
+  return std::nullopt;
+}
+
+class TXlsWriter {
+public:
+  explicit TXlsWriter(const TWorkbook& Book) : FBook(Book) {}
+
+  std::vector<Byte> Write() {
+    CheckLimits();
+    CollectStyles();
+    CollectStrings();
+    std::vector<size_t> SheetOffsets = WriteGlobals();
+    for (Integer I = 0; I < FBook.SheetCount(); ++I) {
+      FOut.PatchU32(SheetOffsets[I], static_cast<std::uint32_t>(FOut.Position()));
+      WriteSheet(FBook.Sheet(I), I == FBook.ActiveSheet());
+    }
+    return FOut.Stream();
+  }
+
+private:
+  void CheckLimits() {
+    for (Integer I = 0; I < FBook.SheetCount(); ++I) {
+      const TWorksheet& Sheet = FBook.Sheet(I);
+      if (Integer Rows = Sheet.LastRow(); Rows > XlsRows)
+        throw EWorkbookError(::Format("sheet \"%s\" has %d rows; a .xls sheet holds at most 65,536 rows",
+                                    {Sheet.Name(), Rows}));
+      if (Integer Cols = Sheet.LastColumn(); Cols > XlsColumns)
+        throw EWorkbookError(::Format("sheet \"%s\" has %d columns; a .xls sheet holds at most 256 columns",
+                                    {Sheet.Name(), Cols}));
+    }
+  }
+
+  // -------------------------------------------------------------- styles
+
+  void CollectStyles() {
+    FXfOf.assign(FBook.StyleCount(), -1);
+    FXfOf[0] = StyleXfs;
+    FXfStyles.push_back(0);
+    for (Integer I = 0; I < FBook.SheetCount(); ++I) {
+      const TWorksheet& Sheet = FBook.Sheet(I);
+      for (Integer Row = 1, Last = Sheet.LastRow(); Row <= Last; ++Row)
+        for (const TCell& Cell : Sheet.RowCells(Row))
+          if (FXfOf[Cell.Style()] < 0) {
+            FXfOf[Cell.Style()] = StyleXfs + static_cast<Integer>(FXfStyles.size());
+            FXfStyles.push_back(Cell.Style());
+          }
+    }
+    if (static_cast<Integer>(FXfStyles.size()) > MaxStyles)
+      throw EWorkbookError(::Format("the workbook has %d cell styles; a .xls workbook holds at most 4,000",
+                                  {static_cast<Integer>(FXfStyles.size())}));
+    std::set<TRgb> Colors;
+    for (Integer Index : FXfStyles) {
+      const TCellStyle& S = FBook.Style(Index);
+      if (!FFontIndex.contains(S.Font)) {
+        FFontIndex.emplace(S.Font, static_cast<Integer>(FFonts.size()));
+        FFonts.push_back(S.Font);
+      }
+      if (BuiltinFormatId(S.NumberFormat) < 0 && !FFormatIds.contains(S.NumberFormat)) {
+        FFormatIds.emplace(S.NumberFormat, FirstCustomFormatId + static_cast<Integer>(FCustomFormats.size()));
+        FCustomFormats.push_back(S.NumberFormat);
+      }
+      for (const std::optional<TRgb>& C :
+           {S.Font.Color, S.Fill, S.Borders.Left.Color, S.Borders.Right.Color, S.Borders.Top.Color,
+            S.Borders.Bottom.Color})
+        if (C) Colors.insert(*C);
+    }
+    FPalette.Assign(Colors);
+  }
+
+  Word ColorIndex(const std::optional<TRgb>& Color, Word Automatic) const {
+    return Color ? FPalette.IndexOf(*Color) : Automatic;
+  }
+
+  // Font numbers skip 4.
+  Word FontIndex(const TCellFont& Font) const {
+    Integer I = FFontIndex.at(Font);
+    return static_cast<Word>(I < 4 ? I : I + 1);
+  }
+
+  Word FormatId(const String& Code) const {
+    Integer Id = BuiltinFormatId(Code);
+    return static_cast<Word>(Id >= 0 ? Id : FFormatIds.at(Code));
+  }
+
+  TRecordData FontRecord(const TCellFont& Font) const {
+    TRecordData D;
+    D.U16(Twips(Font.Size));
+    D.U16((Font.Bold ? 0x0001 : 0) | (Font.Italic ? 0x0002 : 0));  // bold is in the weight too
+    D.U16(ColorIndex(Font.Color, TXlsPalette::AutomaticFont));
+    D.U16(Font.Bold ? 700 : 400);
+    D.U16(0);
+    D.U8(Font.Underline == TUnderline::Single ? 0x01 : Font.Underline == TUnderline::Double ? 0x02 : 0x00);
+    D.U8(0);     // family
+    D.U8(0x01);  // character set: the system's
+    D.U8(0);
+    D.UnicodeString(Font.Name, true);
+    return D;
+  }
+
+  TRecordData XfRecord(const TCellStyle& S, bool IsStyle) const {
+    TRecordData D;
+    D.U16(FontIndex(S.Font));
+    D.U16(FormatId(S.NumberFormat));
+    // Locked; a style record has no parent, a cell's parent is style 0.
+    D.U16(IsStyle ? 0xFFF5 : 0x0001);
+    D.U8(static_cast<Byte>(static_cast<Byte>(S.HorizontalAlignment) | (S.WrapText ? 0x08 : 0) |
+                           (static_cast<Byte>(S.VerticalAlignment) << 4)));
+    D.U8(0);  // rotation
+    D.U8(0);  // indent
+    D.U8(IsStyle ? 0x00 : 0xFC);  // a cell's own attributes, all of them
+    auto Line = [](const TBorderEdge& E) { return static_cast<std::uint32_t>(E.Line); };
+    auto LineColor = [this](const TBorderEdge& E) -> std::uint32_t {
+      return E.Line == TBorderLine::None ? 0 : ColorIndex(E.Color, TXlsPalette::AutomaticText);
+    };
+    const TCellBorders& B = S.Borders;
+    D.U32(Line(B.Left) | (Line(B.Right) << 4) | (Line(B.Top) << 8) | (Line(B.Bottom) << 12) |
+          (LineColor(B.Left) << 16) | (LineColor(B.Right) << 23));
+    std::uint32_t Pattern = S.Fill ? 1 : 0;
+    D.U32(LineColor(B.Top) | (LineColor(B.Bottom) << 7) | (Pattern << 26));
+    Word Fore = S.Fill ? FPalette.IndexOf(*S.Fill) : TXlsPalette::AutomaticText;
+    D.U16(static_cast<Word>(Fore | (TXlsPalette::AutomaticBackground << 7)));
+    return D;
+  }
+
+  // ------------------------------------------------------------- strings
+
+  // The string table: texts of cells, then results of formulas this
+  // format cannot hold, which are written as texts.
+  void CollectStrings() {
+    FSstIndex.assign(FBook.TextCount(), UINT32_MAX);
+    for (Integer I = 0; I < FBook.SheetCount(); ++I) {
+      const TWorksheet& Sheet = FBook.Sheet(I);
+      for (Integer Row = 1, Last = Sheet.LastRow(); Row <= Last; ++Row)
+        for (const TCell& Cell : Sheet.RowCells(Row)) {
+          if (Cell.Kind() == TCellKind::Text) {
+            ++FSstTotal;
+            std::uint32_t& Index = FSstIndex[Cell.TextId()];
+            if (Index == UINT32_MAX) Index = AddString(FBook.CellText(Cell.TextId()), Sheet, Row);
+          } else if (Cell.Kind() == TCellKind::Formula) {
+            CollectFormula(Cell.FormulaId(), Sheet, Row);
+          }
+        }
+    }
+  }
+
+  void CollectFormula(std::uint32_t Id, const TWorksheet& Sheet, Integer Row) {
+    const TFormulaCell& Formula = FBook.CellFormula(Id);
+    std::vector<TFormulaToken> Tokens;
+    std::vector<Byte> Data;
+    if (TryParseFormula(Formula.Text, Tokens) && EncodeBiffFormula(Tokens, Data) && Data.size() <= MaxFormulaSize) {
+      FFormulaTokens.emplace(Id, std::move(Data));
+      if (Formula.Cached.Kind == TCellKind::Text) CheckLength(Formula.Cached.Text, Sheet, Row);
+    } else if (Formula.Cached.Kind == TCellKind::Text) {
+      ++FSstTotal;
+      if (!FResultIndex.contains(Formula.Cached.Text))
+        FResultIndex.emplace(Formula.Cached.Text, AddString(Formula.Cached.Text, Sheet, Row));
+    }
+  }
+
+  static void CheckLength(const String& Text, const TWorksheet& Sheet, Integer Row) {
+    if (Text.size() > MaxTextLength && Utf8ToUtf16(Text).size() > MaxTextLength)
+      throw EWorkbookError(::Format("sheet \"%s\" holds a text of more than 32,767 characters in row %d",
+                                    {Sheet.Name(), Row}));
+  }
+
+  std::uint32_t AddString(const String& Text, const TWorksheet& Sheet, Integer Row) {
+    CheckLength(Text, Sheet, Row);
+    FSstStrings.push_back(&Text);
+    return static_cast<std::uint32_t>(FSstStrings.size() - 1);
+  }
+
+  void WriteSst() {
+    size_t Bucket = std::max<size_t>(8, (FSstStrings.size() + 127) / 128);
+    std::vector<std::pair<size_t, Word>> Places;
+    {
+      TContinuedWriter Sst(FOut, Biff::Sst);
+      Sst.U32(FSstTotal);
+      Sst.U32(static_cast<std::uint32_t>(FSstStrings.size()));
+      for (size_t I = 0; I < FSstStrings.size(); ++I) {
+        auto Place = Sst.UnicodeString(*FSstStrings[I]);
+        if (I % Bucket == 0) Places.push_back(Place);
+      }
+      Sst.Finish();
+    }
+    TRecordData Ext;
+    Ext.U16(static_cast<Word>(Bucket));
+    for (auto [Position, Offset] : Places) {
+      Ext.U32(static_cast<std::uint32_t>(Position));
+      Ext.U16(Offset);
+      Ext.U16(0);
+    }
+    FOut.Record(ExtSst, Ext);
+  }
+
+  // ------------------------------------------------------------- globals
+
+  std::vector<size_t> WriteGlobals() {
+    FOut.Record(Biff::Bof, Bof(0x0005));
+    TRecordData D;
+    D.U16(1200);  // UTF-16
+    FOut.Record(CodePage, D);
+
+    D = TRecordData();
+    D.U16(0);
+    D.U16(0);
+    D.U16(0x4000);
+    D.U16(0x2000);
+    D.U16(0x0038);  // horizontal and vertical scroll bars, sheet tabs
+    D.U16(static_cast<Word>(FBook.ActiveSheet()));
+    D.U16(0);
+    D.U16(1);
+    D.U16(600);
+    FOut.Record(Window1, D);
+
+    D = TRecordData();
+    D.U16(FBook.Date1904() ? 1 : 0);
+    FOut.Record(DateMode, D);
+
+    std::vector<TCellFont> Fonts = FFonts;
+    while (Fonts.size() < 4) Fonts.push_back(Fonts.front());
+    for (const TCellFont& Font : Fonts) FOut.Record(Biff::Font, FontRecord(Font));
+    for (size_t I = 0; I < FCustomFormats.size(); ++I) {
+      D = TRecordData();
+      D.U16(static_cast<Word>(FirstCustomFormatId + I));
+      D.UnicodeString(FCustomFormats[I]);
+      FOut.Record(Biff::Format, D);
+    }
+    TRecordData DefaultStyle = XfRecord(FBook.Style(0), true);
+    for (Integer I = 0; I < StyleXfs; ++I) FOut.Record(Xf, DefaultStyle);
+    for (Integer Index : FXfStyles) FOut.Record(Xf, XfRecord(FBook.Style(Index), false));
+
+    D = TRecordData();
+    D.U16(0x8000);  // built-in style of style record 0: "Normal"
+    D.U8(0);
+    D.U8(0xFF);
+    FOut.Record(Style, D);
+
+    if (!FPalette.IsDefault()) {
+      D = TRecordData();
+      D.U16(TXlsPalette::Count);
+      for (TRgb C : FPalette.Colors()) D.U32(((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF));
+      FOut.Record(Palette, D);
+    }
+
+    std::vector<size_t> Offsets;
+    for (Integer I = 0; I < FBook.SheetCount(); ++I) {
+      Offsets.push_back(FOut.Position() + 4);
+      D = TRecordData();
+      D.U32(0);  // the sheet's position, known once it is written
+      D.U8(0);   // visible
+      D.U8(0);   // worksheet
+      D.UnicodeString(FBook.Sheet(I).Name(), true);
+      FOut.Record(BoundSheet, D);
+    }
+    WriteSst();
+    FOut.Record(Eof, TRecordData());
+    return Offsets;
+  }
+
+  // -------------------------------------------------------------- sheets
+
+  void WriteSheet(const TWorksheet& Sheet, bool Active) {
+    FOut.Record(Biff::Bof, Bof(0x0010));
+    TRecordData D;
+    D.U16(0);
+    D.U16(Twips(Sheet.DefaultRowHeight()));
+    FOut.Record(DefaultRowHeight, D);
+    D = TRecordData();
+    D.U16(static_cast<Word>(Sheet.BaseColumnWidth()));
+    FOut.Record(DefColWidth, D);
+    WriteColumns(Sheet);
+    WriteDimensions(Sheet);
+    WriteRows(Sheet);
+    WriteWindow(Sheet, Active);
+    WriteMerges(Sheet);
+    FOut.Record(Eof, TRecordData());
+  }
+
+  void WriteColumns(const TWorksheet& Sheet) {
+    Integer Last = Sheet.LastColumn();
+    for (Integer Col = 1; Col <= Last;) {
+      std::optional<double> Width = Sheet.ColumnWidth(Col);
+      Integer End = Col;
+      while (End < Last && Sheet.ColumnWidth(End + 1) == Width) ++End;
+      if (Width) {
+        TRecordData D;
+        D.U16(static_cast<Word>(Col - 1));
+        D.U16(static_cast<Word>(End - 1));
+        D.U16(static_cast<Word>(std::lround(*Width * 256)));
+        D.U16(StyleXfs);
+        D.U16(*Width == 0 ? 0x0001 : 0x0000);  // hidden
+        D.U16(0);
+        FOut.Record(ColInfo, D);
+      }
+      Col = End + 1;
+    }
+  }
+
+  void WriteDimensions(const TWorksheet& Sheet) {
+    Integer FirstRow = 0, LastRow = 0, FirstCol = 0, LastCol = 0;
+    for (Integer Row = 1, Last = Sheet.LastRow(); Row <= Last; ++Row) {
+      std::span<const TCell> Cells = Sheet.RowCells(Row);
+      for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col) {
+        if (Cells[Col - 1].IsBlank()) continue;
+        if (FirstRow == 0) FirstRow = Row;
+        LastRow = Row;
+        if (FirstCol == 0 || Col < FirstCol) FirstCol = Col;
+        LastCol = std::max(LastCol, Col);
+      }
+    }
+    TRecordData D;
+    D.U32(FirstRow ? FirstRow - 1 : 0);
+    D.U32(LastRow);
+    D.U16(static_cast<Word>(FirstCol ? FirstCol - 1 : 0));
+    D.U16(static_cast<Word>(LastCol));
+    D.U16(0);
+    FOut.Record(Dimensions, D);
+  }
+
+  void WriteRows(const TWorksheet& Sheet) {
+    std::vector<Integer> Rows;
+    for (Integer Row = 1, Last = Sheet.LastRow(); Row <= Last; ++Row) {
+      std::span<const TCell> Cells = Sheet.RowCells(Row);
+      if (Sheet.RowHeight(Row) || std::any_of(Cells.begin(), Cells.end(), [](const TCell& C) { return !C.IsBlank(); }))
+        Rows.push_back(Row);
+    }
+    for (size_t Block = 0; Block < Rows.size(); Block += RowsPerBlock) {
+      size_t End = std::min(Rows.size(), Block + RowsPerBlock);
+      for (size_t I = Block; I < End; ++I) WriteRowRecord(Sheet, Rows[I]);
+      for (size_t I = Block; I < End; ++I) WriteCells(Sheet, Rows[I]);
+    }
+  }
+
+  void WriteRowRecord(const TWorksheet& Sheet, Integer Row) {
+    std::span<const TCell> Cells = Sheet.RowCells(Row);
+    Integer First = 0, Last = 0;
+    for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col)
+      if (!Cells[Col - 1].IsBlank()) {
+        if (First == 0) First = Col;
+        Last = Col;
+      }
+    std::optional<double> Height = Sheet.RowHeight(Row);
+    TRecordData D;
+    D.U16(static_cast<Word>(Row - 1));
+    D.U16(static_cast<Word>(First ? First - 1 : 0));
+    D.U16(static_cast<Word>(Last));
+    D.U16(Twips(Height.value_or(Sheet.DefaultRowHeight())));
+    D.U16(0);
+    D.U16(0);
+    Word Flags = 0x0100;
+    if (Height) Flags |= *Height == 0 ? 0x0060 : 0x0040;  // hidden; height of its own
+    D.U16(Flags);
+    D.U16(StyleXfs);
+    FOut.Record(Biff::Row, D);
+  }
+
+  void CellHeader(TRecordData& D, Integer Row, Integer Col, const TCell& Cell) const {
+    D.U16(static_cast<Word>(Row - 1));
+    D.U16(static_cast<Word>(Col - 1));
+    D.U16(static_cast<Word>(FXfOf[Cell.Style()]));
+  }
+
+  void WriteValue(Integer Row, Integer Col, const TCell& Cell, const TCellValue& Value) {
+    TRecordData D;
+    CellHeader(D, Row, Col, Cell);
+    switch (Value.Kind) {
+      case TCellKind::Number:
+        if (std::optional<std::uint32_t> Rk = RkOf(Value.Number)) {
+          D.U32(*Rk);
+          FOut.Record(Biff::Rk, D);
+        } else {
+          D.F64(Value.Number);
+          FOut.Record(Biff::Number, D);
+        }
+        return;
+      case TCellKind::Boolean:
+      case TCellKind::Error:
+        D.U8(Value.Kind == TCellKind::Boolean ? (Value.Boolean ? 1 : 0) : static_cast<Byte>(Value.Error));
+        D.U8(Value.Kind == TCellKind::Error ? 1 : 0);
+        FOut.Record(BoolErr, D);
+        return;
+      case TCellKind::Text:
+      case TCellKind::Empty:
+      case TCellKind::Formula:
+        FOut.Record(Blank, D);
+        return;
+    }
+  }
+
+  void WriteLabel(Integer Row, Integer Col, const TCell& Cell, std::uint32_t Index) {
+    TRecordData D;
+    CellHeader(D, Row, Col, Cell);
+    D.U32(Index);
+    FOut.Record(LabelSst, D);
+  }
+
+  void WriteFormula(Integer Row, Integer Col, const TCell& Cell) {
+    const TFormulaCell& Formula = FBook.CellFormula(Cell.FormulaId());
+    const TCellValue& Cached = Formula.Cached;
+    auto Tokens = FFormulaTokens.find(Cell.FormulaId());
+    if (Tokens == FFormulaTokens.end()) {
+      if (Cached.Kind == TCellKind::Text) WriteLabel(Row, Col, Cell, FResultIndex.at(Cached.Text));
+      else WriteValue(Row, Col, Cell, Cached);
+      return;
+    }
+    TRecordData D;
+    CellHeader(D, Row, Col, Cell);
+    bool TextFollows = Cached.Kind == TCellKind::Text && !Cached.Text.empty();
+    if (Cached.Kind == TCellKind::Number) {
+      D.F64(Cached.Number);
+    } else {
+      // Not a number: the type, the value of a Boolean or an error, and a
+      // marker no number has.
+      Byte Type = TextFollows ? 0 : Cached.Kind == TCellKind::Boolean ? 1 : Cached.Kind == TCellKind::Error ? 2 : 3;
+      Byte Value = Cached.Kind == TCellKind::Boolean ? (Cached.Boolean ? 1 : 0)
+                   : Cached.Kind == TCellKind::Error ? static_cast<Byte>(Cached.Error) : 0;
+      for (Byte B : {Type, Byte(0), Value, Byte(0), Byte(0), Byte(0), Byte(0xFF), Byte(0xFF)}) D.U8(B);
+    }
+    D.U16(0);  // flags
+    D.U32(0);  // calculation chain
+    D.U16(static_cast<Word>(Tokens->second.size()));
+    D.Bytes(Tokens->second);
+    FOut.Record(Biff::Formula, D);
+    if (TextFollows) {
+      TContinuedWriter String(FOut, FormulaString);
+      String.UnicodeString(Cached.Text);
+      String.Finish();
+    }
+  }
+
+  void WriteCells(const TWorksheet& Sheet, Integer Row) {
+    std::span<const TCell> Cells = Sheet.RowCells(Row);
+    for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col) {
+      const TCell& Cell = Cells[Col - 1];
+      if (Cell.IsBlank()) continue;
+      if (Cell.Kind() == TCellKind::Text) {
+        WriteLabel(Row, Col, Cell, FSstIndex[Cell.TextId()]);
+      } else if (Cell.Kind() == TCellKind::Formula) {
+        WriteFormula(Row, Col, Cell);
+      } else {
+        WriteValue(Row, Col, Cell, Sheet.Value(Row, Col));
+      }
+    }
+  }
+
+  void WriteWindow(const TWorksheet& Sheet, bool Active) {
+    TRecordData D;
+    // Grid lines, headers, zeros, default header colour, outline symbols;
+    // the active sheet is selected and shown.
+    D.U16(Active ? 0x06B6 : 0x00B6);
+    D.U16(0);
+    D.U16(0);
+    D.U16(TXlsPalette::AutomaticText);
+    D.U16(0);
+    D.U16(0);
+    D.U16(0);
+    D.U32(0);
+    FOut.Record(Window2, D);
+
+    const TCellArea& S = Sheet.Selection();
+    auto Row = [](Integer R) { return static_cast<Word>(std::min(R, XlsRows) - 1); };
+    auto Col = [](Integer C) { return static_cast<Byte>(std::min(C, XlsColumns) - 1); };
+    D = TRecordData();
+    D.U8(3);  // the only pane
+    D.U16(Row(S.Top));
+    D.U16(Col(S.Left));
+    D.U16(0);
+    D.U16(1);
+    D.U16(Row(S.Top));
+    D.U16(Row(S.Bottom));
+    D.U8(Col(S.Left));
+    D.U8(Col(S.Right));
+    FOut.Record(Selection, D);
+  }
+
+  void WriteMerges(const TWorksheet& Sheet) {
+    std::vector<TCellArea> Merges = Sheet.MergedAreas();
+    for (size_t First = 0; First < Merges.size(); First += MergesPerRecord) {
+      size_t End = std::min(Merges.size(), First + MergesPerRecord);
+      TRecordData D;
+      D.U16(static_cast<Word>(End - First));
+      for (size_t I = First; I < End; ++I) {
+        D.U16(static_cast<Word>(Merges[I].Top - 1));
+        D.U16(static_cast<Word>(Merges[I].Bottom - 1));
+        D.U16(static_cast<Word>(Merges[I].Left - 1));
+        D.U16(static_cast<Word>(Merges[I].Right - 1));
+      }
+      FOut.Record(MergedCells, D);
+    }
+  }
+
+  const TWorkbook& FBook;
+  TStreamWriter FOut;
+  std::vector<Integer> FXfOf;       // style -> XF number, -1 when unused
+  std::vector<Integer> FXfStyles;   // cell XFs in order: their styles
+  std::vector<TCellFont> FFonts;
+  std::map<TCellFont, Integer> FFontIndex;
+  std::vector<String> FCustomFormats;
+  std::map<String, Integer> FFormatIds;
+  TXlsPalette FPalette;
+  std::vector<const String*> FSstStrings;
+  std::vector<std::uint32_t> FSstIndex;  // text id -> string table index
+  std::map<String, std::uint32_t> FResultIndex;  // texts of unwritable formulas
+  std::uint32_t FSstTotal = 0;
+  std::map<std::uint32_t, std::vector<Byte>> FFormulaTokens;  // by formula id
+};
+
+}  // namespace
+
+std::vector<Byte> WriteXlsStream(const TWorkbook& Workbook) { return TXlsWriter(Workbook).Write(); }
