@@ -1,0 +1,105 @@
+#pragma once
+// Controls. Every control has a window procedure, WindowProc, which starts
+// out as the control's own WndProc and can be replaced, chained to the
+// previous one and restored; Perform sends a message through it. Text
+// writes travel as WM_SETTEXT so that a replaced procedure can rewrite them.
+// A windowed control also has a window, made on the first read of Handle,
+// whose messages go to WindowProc as well.
+#include <vector>
+
+#include "vcl/Classes.h"
+#include "vcl/Windows.h"
+
+class TWinControl;
+
+class TControl : public TComponent {
+  RTL_PUBLISHED_CLASS(TControl, TComponent,
+                      IntProperty<&TControl::Left, &TControl::SetLeft>("Left"),
+                      IntProperty<&TControl::Top, &TControl::SetTop>("Top"),
+                      IntProperty<&TControl::Width, &TControl::SetWidth>("Width"),
+                      IntProperty<&TControl::Height, &TControl::SetHeight>("Height"))
+public:
+  explicit TControl(TComponent* AOwner);
+  // Leaves its parent.
+  ~TControl() override;
+
+  TWinControl* Parent() const { return FParent; }
+  // Moves the control to the end of AParent's controls; nil detaches it.
+  virtual void SetParent(TWinControl* AParent);
+
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+
+  // Caption and Text are one text. Setting a different one sends WM_SETTEXT
+  // (LParam: the NUL-terminated text), then CM_TEXTCHANGED.
+  const String& Caption() const { return FText; }
+  void SetCaption(const String& Value) { SetText(Value); }
+  const String& Text() const { return FText; }
+  void SetText(const String& Value);
+
+  Integer Left() const { return FLeft; }
+  Integer Top() const { return FTop; }
+  Integer Width() const { return FWidth; }
+  Integer Height() const { return FHeight; }
+  virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
+  void SetLeft(Integer Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  void SetTop(Integer Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  void SetWidth(Integer Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  void SetHeight(Integer Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+
+  TWndMethod WindowProc() const { return FWindowProc; }
+  void SetWindowProc(TWndMethod Value) { FWindowProc = Value; }
+  // The message through WindowProc; answers its Result.
+  LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+
+protected:
+  // The control's own handling: WM_SETTEXT stores the text; anything else
+  // is left with its Result.
+  virtual void WndProc(TMessage& Message);
+  virtual void VisibleChanged() {}
+
+private:
+  friend class TWinControl;
+
+  TWinControl* FParent = nullptr;
+  bool FVisible = true;
+  String FText;
+  Integer FLeft = 0;
+  Integer FTop = 0;
+  Integer FWidth = 0;
+  Integer FHeight = 0;
+  TWndMethod FWindowProc;
+};
+
+class TWinControl : public TControl {
+  RTL_CLASS(TWinControl, TControl)
+public:
+  explicit TWinControl(TComponent* AOwner);
+  // Frees the child controls still in place (last first), then the window.
+  ~TWinControl() override;
+
+  // Made on the first read, inside the parent's window; 0 once the control
+  // is being destroyed and has no window any more.
+  HWND Handle() const;
+  bool HandleAllocated() const { return FHandle != 0; }
+  // A window already made moves into the new parent's window.
+  void SetParent(TWinControl* AParent) override;
+
+  // The child controls, in the order they joined.
+  Integer ControlCount() const { return static_cast<Integer>(FControls.size()); }
+  // A bad index raises EListError.
+  TControl* Controls(Integer Index) const;
+
+protected:
+  void VisibleChanged() override;
+
+private:
+  friend class TControl;
+  // The window's procedure.
+  void MainWndProc(TMessage& Message);
+
+  mutable HWND FHandle = 0;
+  std::vector<TControl*> FControls;
+};

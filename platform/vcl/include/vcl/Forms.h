@@ -1,0 +1,123 @@
+#pragma once
+// Forms, the application object and the screen. Application and Screen
+// live in this shared library, so the console and every module it loads
+// share one application, one main form and one screen.
+#include <optional>
+
+#include "vcl/Controls.h"
+#include "vcl/Windows.h"
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
+
+// A top-level window; hidden until shown.
+class TCustomForm : public TWinControl {
+  RTL_CLASS(TCustomForm, TWinControl)
+public:
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+
+  // Shows the form and makes it the active window.
+  void Show();
+  void Hide() { SetVisible(false); }
+  // CloseQuery, then OnClose with the action caHide: caHide hides the form,
+  // caFree hides it and frees it later (Release), caNone keeps it as it is.
+  void Close();
+  // Whether the form may close: OnCloseQuery, True without a handler.
+  virtual bool CloseQuery();
+  // Frees the form once the messages queued before it are handled.
+  void Release();
+
+  const TCloseEvent& OnClose() const { return FOnClose; }
+  void SetOnClose(TCloseEvent Value) { FOnClose = Value; }
+  const TCloseQueryEvent& OnCloseQuery() const { return FOnCloseQuery; }
+  void SetOnCloseQuery(TCloseQueryEvent Value) { FOnCloseQuery = Value; }
+
+protected:
+  virtual void DoClose(TCloseAction& Action);
+  // CM_RELEASE frees the form.
+  void WndProc(TMessage& Message) override;
+
+private:
+  TCloseEvent FOnClose;
+  TCloseQueryEvent FOnCloseQuery;
+};
+
+class TForm : public TCustomForm {
+  RTL_PUBLISHED_CLASS(TForm, TCustomForm,
+                      StrProperty<&TForm::Caption, &TForm::SetCaption>("Caption"),
+                      BoolProperty<&TForm::Visible, &TForm::SetVisible>("Visible"))
+public:
+  using TCustomForm::TCustomForm;
+};
+
+class TApplication : public TComponent {
+  RTL_CLASS(TApplication, TComponent)
+public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  // nil when there is none; forgotten when the form goes away.
+  TCustomForm* MainForm() const { return FMainForm; }
+  void SetMainForm(TCustomForm* Form);
+  // Constructs a T owned by the application; the first form made so
+  // becomes the main form when there is none.
+  template <class T>
+  T* CreateForm() {
+    T* Form = Construct<T>(this);
+    if (!FMainForm) SetMainForm(Form);
+    return Form;
+  }
+
+  // The host program's full file name.
+  String ExeName() const;
+  // The application's own hidden window.
+  HWND Handle() const { return FHandle; }
+  void ProcessMessages();
+  // A box owned by the active window, else the main form's window.
+  Integer MessageBox(const String& Text, const String& Caption, UINT Flags = MB_OK);
+  // The host program's name without its extension until set.
+  String Title() const;
+  void SetTitle(const String& Value) { FTitle = Value; }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  void WndProc(TMessage& Message);
+
+  TCustomForm* FMainForm = nullptr;
+  HWND FHandle = 0;
+  std::optional<String> FTitle;
+};
+
+using TCursor = Integer;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crHourGlass = -11;
+inline constexpr TCursor crSQLWait = -17;
+
+// The desktop: the part of it that windows may use, and the mouse cursor.
+class TScreen : public TComponent {
+  RTL_CLASS(TScreen, TComponent)
+public:
+  explicit TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+
+  Integer WorkAreaLeft() const { return 0; }
+  Integer WorkAreaTop() const { return 0; }
+  Integer WorkAreaWidth() const { return FWorkAreaWidth; }
+  Integer WorkAreaHeight() const { return FWorkAreaHeight; }
+  // The size of the desktop this process pretends to have.
+  void SetWorkArea(Integer Width, Integer Height);
+
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value) { FCursor = Value; }
+
+private:
+  Integer FWorkAreaWidth = 1920;
+  Integer FWorkAreaHeight = 1040;
+  TCursor FCursor = crDefault;
+};
+
+extern TApplication* const Application;
+extern TScreen* const Screen;

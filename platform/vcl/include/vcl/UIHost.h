@@ -1,0 +1,97 @@
+#pragma once
+// The one place all user interaction goes through: message boxes, simple
+// messages and beeps. The console installs a terminal host; tests install a
+// recording host that answers from a queue. No host ever waits for a person
+// who is not there.
+#include <deque>
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+#include "vcl/Windows.h"
+
+class TUIHost {
+public:
+  virtual ~TUIHost();
+  // Shows a box; answers the pressed button (IDOK, IDYES, ...).
+  virtual Integer MessageBox(HWND Owner, const String& Text, const String& Caption, UINT Flags) = 0;
+  // A plain modal message with an OK button.
+  virtual void ShowMessage(const String& Text) = 0;
+  virtual void Beep(UINT Type) = 0;
+};
+
+// The host in use: the one set, else a terminal host on standard output
+// without a script.
+TUIHost& GetUIHost();
+// nullptr puts the default host back. The caller keeps ownership.
+void SetUIHost(TUIHost* Host);
+
+// Through the current host.
+void ShowMessage(const String& Text);
+
+// The buttons a box of these flags offers, in order, and the one it gives
+// when nobody chooses (MB_DEFBUTTON*, the first button when out of range).
+std::vector<Integer> BoxButtons(UINT Flags);
+Integer DefaultButton(UINT Flags);
+// "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"; the number otherwise.
+String ButtonName(Integer Button);
+// "error", "question", "warning", "information"; "message" without an icon.
+String IconName(UINT Flags);
+
+// Writes every box to a stream (icon kind and caption, the text, then the
+// answer) and takes the answers from a script: one line per box, a button
+// name (any case) or its number. A box gets its default button when there
+// is no script, the script has run out or the line names no button of it.
+class TTerminalUIHost : public TUIHost {
+public:
+  // An empty AnswersFile means no script; one that cannot be read raises
+  // EInOutError naming it.
+  explicit TTerminalUIHost(std::ostream& Out, const String& AnswersFile = String());
+  TTerminalUIHost(std::ostream& Out, std::istream& Answers);
+
+  Integer MessageBox(HWND Owner, const String& Text, const String& Caption, UINT Flags) override;
+  void ShowMessage(const String& Text) override;
+  // Rings the terminal bell.
+  void Beep(UINT Type) override;
+
+private:
+  Integer Ask(const String& Heading, const String& Text, UINT Flags);
+
+  std::ostream& FOut;
+  std::deque<String> FAnswers;
+};
+
+// Records every call with its arguments. Boxes are answered from a queue of
+// answers, then with their default button (OK for a plain box).
+class TRecordingUIHost : public TUIHost {
+public:
+  enum TCallKind { ckMessageBox, ckShowMessage };
+  struct TCall {
+    TCallKind Kind;
+    HWND Owner;
+    String Text;
+    String Caption;
+    UINT Flags;
+    Integer Answer;
+  };
+
+  Integer MessageBox(HWND Owner, const String& Text, const String& Caption, UINT Flags) override;
+  void ShowMessage(const String& Text) override;
+  void Beep(UINT Type) override;
+
+  // The answer of the next box that is shown.
+  void Answer(Integer Button) { FAnswers.push_back(Button); }
+  // Boxes and messages in the order they were shown.
+  const std::vector<TCall>& Calls() const { return FCalls; }
+  // The type of every beep.
+  const std::vector<UINT>& Beeps() const { return FBeeps; }
+  // Forgets calls, beeps and unused answers.
+  void Clear();
+
+private:
+  Integer Record(TCallKind Kind, HWND Owner, const String& Text, const String& Caption, UINT Flags);
+
+  std::vector<TCall> FCalls;
+  std::vector<UINT> FBeeps;
+  std::deque<Integer> FAnswers;
+};

@@ -1,0 +1,94 @@
+#include "vcl/Controls.h"
+
+#include <algorithm>
+
+#include "rtl/Strings.h"
+
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), FWindowProc(MakeEvent<&TControl::WndProc>(this)) {}
+
+TControl::~TControl() {
+  Destroying();
+  TControl::SetParent(nullptr);
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+  if (FParent == AParent) return;
+  if (FParent) std::erase(FParent->FControls, this);
+  FParent = AParent;
+  if (FParent) FParent->FControls.push_back(this);
+}
+
+void TControl::SetVisible(bool Value) {
+  if (FVisible == Value) return;
+  FVisible = Value;
+  VisibleChanged();
+}
+
+void TControl::SetText(const String& Value) {
+  if (FText == Value) return;
+  Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Value.c_str()));
+  Perform(CM_TEXTCHANGED);
+}
+
+void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage Message{Msg, WParam, LParam, 0};
+  FWindowProc(Message);
+  return Message.Result;
+}
+
+void TControl::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_SETTEXT) {
+    const auto* Text = reinterpret_cast<const char*>(Message.LParam);
+    FText = Text ? Text : "";
+    Message.Result = 1;
+  }
+}
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl() {
+  Destroying();
+  while (!FControls.empty()) {
+    TControl* Child = FControls.back();
+    FControls.pop_back();
+    Child->FParent = nullptr;
+    Free(Child);
+  }
+  DestroyWindow(FHandle);
+  FHandle = 0;
+}
+
+HWND TWinControl::Handle() const {
+  if (FHandle == 0 && !ComponentState().Contains(csDestroying)) {
+    HWND ParentWindow = Parent() ? Parent()->Handle() : 0;
+    auto* Self = const_cast<TWinControl*>(this);
+    FHandle = CreateWindowHandle(MakeEvent<&TWinControl::MainWndProc>(Self), ParentWindow);
+    if (Visible()) ShowWindow(FHandle, SW_SHOW);
+  }
+  return FHandle;
+}
+
+void TWinControl::SetParent(TWinControl* AParent) {
+  TControl::SetParent(AParent);
+  if (FHandle) SetWindowParent(FHandle, AParent ? AParent->Handle() : 0);
+}
+
+TControl* TWinControl::Controls(Integer Index) const {
+  if (Index < 0 || Index >= ControlCount())
+    throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  return FControls[Index];
+}
+
+void TWinControl::VisibleChanged() {
+  if (FHandle) ShowWindow(FHandle, Visible() ? SW_SHOW : SW_HIDE);
+}
+
+void TWinControl::MainWndProc(TMessage& Message) { WindowProc()(Message); }

@@ -1,0 +1,157 @@
+#include "vcl/UIHost.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "rtl/Exceptions.h"
+#include "rtl/Strings.h"
+
+namespace {
+
+TUIHost* CurrentHost = nullptr;
+
+TUIHost& DefaultHost() {
+  static TTerminalUIHost Host(std::cout);
+  return Host;
+}
+
+std::deque<String> ReadLines(std::istream& In) {
+  std::deque<String> Lines;
+  String Line;
+  while (std::getline(In, Line)) Lines.push_back(Line);
+  return Lines;
+}
+
+// The button a script line names among the box's buttons; 0 for none.
+Integer ButtonNamed(const String& Line, const std::vector<Integer>& Buttons) {
+  for (Integer Button : Buttons)
+    if (SameText(Line, ButtonName(Button)) || Line == IntToStr(Button)) return Button;
+  return 0;
+}
+
+}  // namespace
+
+TUIHost::~TUIHost() = default;
+
+TUIHost& GetUIHost() { return CurrentHost ? *CurrentHost : DefaultHost(); }
+
+void SetUIHost(TUIHost* Host) { CurrentHost = Host; }
+
+void ShowMessage(const String& Text) { GetUIHost().ShowMessage(Text); }
+
+std::vector<Integer> BoxButtons(UINT Flags) {
+  switch (Flags & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+      return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+      return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+      return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+      return {IDRETRY, IDCANCEL};
+    default:
+      return {IDOK};
+  }
+}
+
+Integer DefaultButton(UINT Flags) {
+  std::vector<Integer> Buttons = BoxButtons(Flags);
+  size_t Index = (Flags & MB_DEFMASK) >> 8;
+  return Index < Buttons.size() ? Buttons[Index] : Buttons.front();
+}
+
+String ButtonName(Integer Button) {
+  switch (Button) {
+    case IDOK:
+      return "OK";
+    case IDCANCEL:
+      return "Cancel";
+    case IDABORT:
+      return "Abort";
+    case IDRETRY:
+      return "Retry";
+    case IDIGNORE:
+      return "Ignore";
+    case IDYES:
+      return "Yes";
+    case IDNO:
+      return "No";
+    default:
+      return IntToStr(Button);
+  }
+}
+
+String IconName(UINT Flags) {
+  switch (Flags & MB_ICONMASK) {
+    case MB_ICONERROR:
+      return "error";
+    case MB_ICONQUESTION:
+      return "question";
+    case MB_ICONWARNING:
+      return "warning";
+    case MB_ICONINFORMATION:
+      return "information";
+    default:
+      return "message";
+  }
+}
+
+TTerminalUIHost::TTerminalUIHost(std::ostream& Out, const String& AnswersFile) : FOut(Out) {
+  if (AnswersFile.empty()) return;
+  std::ifstream In(AnswersFile);
+  if (!In) throw EInOutError("Cannot read the answers file \"" + AnswersFile + "\"");
+  FAnswers = ReadLines(In);
+}
+
+TTerminalUIHost::TTerminalUIHost(std::ostream& Out, std::istream& Answers)
+    : FOut(Out), FAnswers(ReadLines(Answers)) {}
+
+Integer TTerminalUIHost::MessageBox(HWND, const String& Text, const String& Caption, UINT Flags) {
+  return Ask("[" + IconName(Flags) + "] " + Caption, Text, Flags);
+}
+
+void TTerminalUIHost::ShowMessage(const String& Text) { Ask("[message]", Text, MB_OK); }
+
+void TTerminalUIHost::Beep(UINT) { FOut << '\a' << std::flush; }
+
+Integer TTerminalUIHost::Ask(const String& Heading, const String& Text, UINT Flags) {
+  FOut << TrimRight(Heading) << "\n" << Text << "\n";
+  Integer Answer = DefaultButton(Flags);
+  if (!FAnswers.empty()) {
+    String Line = Trim(FAnswers.front());
+    FAnswers.pop_front();
+    if (Integer Named = ButtonNamed(Line, BoxButtons(Flags)))
+      Answer = Named;
+    else if (!Line.empty())
+      FOut << "(\"" << Line << "\" is no button of this box)\n";
+  }
+  FOut << "> " << ButtonName(Answer) << "\n" << std::flush;
+  return Answer;
+}
+
+Integer TRecordingUIHost::MessageBox(HWND Owner, const String& Text, const String& Caption, UINT Flags) {
+  return Record(ckMessageBox, Owner, Text, Caption, Flags);
+}
+
+void TRecordingUIHost::ShowMessage(const String& Text) { Record(ckShowMessage, 0, Text, String(), MB_OK); }
+
+void TRecordingUIHost::Beep(UINT Type) { FBeeps.push_back(Type); }
+
+void TRecordingUIHost::Clear() {
+  FCalls.clear();
+  FBeeps.clear();
+  FAnswers.clear();
+}
+
+Integer TRecordingUIHost::Record(TCallKind Kind, HWND Owner, const String& Text, const String& Caption,
+                                 UINT Flags) {
+  Integer Answer = DefaultButton(Flags);
+  if (!FAnswers.empty()) {
+    Answer = FAnswers.front();
+    FAnswers.pop_front();
+  }
+  FCalls.push_back(TCall{Kind, Owner, Text, Caption, Flags, Answer});
+  return Answer;
+}
