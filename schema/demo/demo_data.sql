@@ -1,6 +1,6 @@
 -- Demo data: firms and private persons of a fuel-card business, client
--- groups, and coupons over the last six months before the day the database
--- is built. Clients 109, 114, 204 and 209 have no coupons.
+-- groups, and coupons over the six months before the day the database is
+-- built. Clients 109, 114, 204 and 209 have no coupons.
 
 INSERT INTO CLIENTS (ID, WHO, NAME, CLIENTTYPE, INN, KPP, PASPORT, ADRESS, DOGOVOR, IN_WORK, OKPO,
                      NAME_FOR_REPORT, E_MAIL, CONTACT_FACE, REAL_ADDRESS, BLOCK_DAY, BLOCK_MONTH,
@@ -153,7 +153,7 @@ WITH RECURSIVE
   seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < 40),
   planned AS (
     SELECT c.ID AS ID_CLIENT, c.WHO AS WHO, c.ID * 1000 + s.n AS KW_ID,
-           (c.ID * 31 + s.n * 17) % 180 AS AGE_DAYS
+           1 + (c.ID * 31 + s.n * 17) % 180 AS AGE_DAYS
     FROM CLIENTS c
     JOIN seq s ON s.n <= 10 + (c.ID * 7) % 23
     WHERE c.ID NOT IN (109, 114, 204, 209)

@@ -36,11 +36,16 @@ INSERT INTO CLIENT_GROUPS (ID, WHO, NAME)
 WITH RECURSIVE seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < :GROUPS)
 SELECT n, CASE WHEN n % 3 = 0 THEN 0 ELSE 1 END, 'Группа № ' || n FROM seq;
 
--- Each client joins the group of its kind that its number falls into.
+-- Each client joins one group of its own kind, in turn.
 INSERT INTO CLIENT_GROUP_MEMBERS (ID_GROUP, ID_CLIENT)
+WITH numbered AS (
+  SELECT ID, WHO, ROW_NUMBER() OVER (PARTITION BY WHO ORDER BY ID) - 1 AS K,
+         COUNT(*) OVER (PARTITION BY WHO) AS N
+  FROM CLIENT_GROUPS
+)
 SELECT g.ID, c.ID
 FROM CLIENTS c
-JOIN CLIENT_GROUPS g ON g.ID = 1 + (c.ID % :GROUPS) AND g.WHO = c.WHO;
+JOIN numbered g ON g.WHO = c.WHO AND g.K = c.ID % g.N;
 
 INSERT INTO COUPONS (KW_ID, KW_GROUP_ID, ID_CLIENT, SERVICE_ID, AMOUNT, KW_STATE_ID, DATE_CREATE,
                      DATE_EXPIRATION, DATE_SERVICE)

@@ -1,5 +1,6 @@
 #include "oda/OraTypes.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -29,6 +30,21 @@ std::vector<Integer> Precision(std::string_view Declared) {
   }
   if (Current >= 0) Numbers.push_back(Current);
   return Numbers;
+}
+
+bool IsFloatType(TVarType Type) { return Type == varSingle || Type == varDouble || Type == varCurrency; }
+
+// Numbers in SQL texts always have a point, whatever the format settings say.
+bool TryPointNumber(const String& Text, double& Value) {
+  const char* End = Text.data() + Text.size();
+  auto [Stop, Error] = std::from_chars(Text.data(), End, Value);
+  return Error == std::errc() && Stop == End;
+}
+
+String PointNumberText(double Value) {
+  char Buffer[40];
+  std::snprintf(Buffer, sizeof Buffer, "%.15g", Value);
+  return Buffer;
 }
 
 }  // namespace
@@ -105,11 +121,17 @@ Variant OraConvertValue(const Variant& Value, TOraTypeInfo Type) {
       case TOraDataType::FixedChar:
       case TOraDataType::Memo:
         if (Value.Type() == varDate) return OraDateTimeText(Value.AsDateTime());
+        if (IsFloatType(Value.Type())) return PointNumberText(Value.AsDouble());
         return Value.AsString();
       case TOraDataType::Integer:
-        return Value.AsInt64();
-      case TOraDataType::Float:
-        return Value.AsDouble();
+      case TOraDataType::Float: {
+        double Number;
+        bool Text = VarIsStr(Value) && TryPointNumber(Value.AsString(), Number);
+        if (Type.DataType == TOraDataType::Float) return Text ? Number : Value.AsDouble();
+        Int64 Whole = Text ? Int64(std::llround(Number)) : Value.AsInt64();
+        if (Whole >= INT32_MIN && Whole <= INT32_MAX) return Integer(Whole);
+        return Whole;
+      }
       case TOraDataType::DateTime: {
         TDateTime Date;
         if (VarIsStr(Value) && TryOraTextToDateTime(Value.AsString(), Date))

@@ -2,10 +2,10 @@
 // The error the Oracle access layer raises for anything the server side
 // refuses: a statement that does not translate or prepare, an unknown
 // routine, a failing routine body.
-#include "rtl/Exceptions.h"
+#include "db/DatabaseError.h"
 
-class EOraError : public Exception {
+class EOraError : public EDatabaseError {
 public:
-  using Exception::Exception;
+  using EDatabaseError::EDatabaseError;
   String ClassName() const override { return "EOraError"; }
 };
