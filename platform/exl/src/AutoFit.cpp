@@ -120,7 +120,8 @@ std::optional<double> FittedColumnWidth(const TWorksheet& Sheet, Integer Col, TT
   for (Integer Row = 1, Last = Sheet.LastRow(); Row <= Last; ++Row) {
     if (Sheet.Kind(Row, Col) == TCellKind::Empty || Sheet.MergedAreaAt(Row, Col)) continue;
     const TCellFont& Font = Sheet.Style(Row, Col).Font;
-    for (std::string_view Line : SplitLines(ShownText(Sheet, Row, Col)))
+    String Text = ShownText(Sheet, Row, Col);
+    for (std::string_view Line : SplitLines(Text))
       Widest = std::max(Widest, Measurer.TextWidth(Font, Line));
   }
   if (Widest < 0) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "exl/NumberFormat.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -180,9 +181,20 @@ bool HasKind(const TSection& S, TToken::TKind Kind) {
 
 // ------------------------------------------------------------------ numbers
 
+// What a token shows where no number goes into it.
+String LiteralText(const TToken& T) {
+  switch (T.Kind) {
+    case TToken::Literal: return T.Value;
+    case TToken::Percent: return "%";
+    default: return String();
+  }
+}
+
+// Rounded half away from zero, as Excel rounds what it shows: the nudge
+// lifts halves that binary fractions keep just below (2.675 is 2.67499...).
 String Decimal(double Value, Integer Decimals) {
   char Buffer[400];
-  std::snprintf(Buffer, sizeof Buffer, "%.*f", Decimals, Value);
+  std::snprintf(Buffer, sizeof Buffer, "%.*f", Decimals, Value * (1 + 4 * DBL_EPSILON));
   return Buffer;
 }
 
@@ -255,8 +267,8 @@ String FillInteger(const TSection& S, size_t From, size_t To, const String& Digi
       if (S[K].Kind == TToken::Digit || S[K].Kind == TToken::Comma) {
         if (!Placed) Out += Block;
         Placed = true;
-      } else if (S[K].Kind == TToken::Literal) {
-        Out += S[K].Value;
+      } else {
+        Out += LiteralText(S[K]);
       }
     }
     return Out;
@@ -264,7 +276,7 @@ String FillInteger(const TSection& S, size_t From, size_t To, const String& Digi
   size_t P = 0;
   for (size_t K = From; K < To; ++K) {
     if (S[K].Kind == TToken::Digit) Out += Fill[P++];
-    else if (S[K].Kind == TToken::Literal) Out += S[K].Value;
+    else Out += LiteralText(S[K]);
   }
   return Out;
 }
@@ -288,7 +300,7 @@ String FillFraction(const TSection& S, size_t From, size_t To, const String& Dig
   size_t P = 0;
   for (size_t K = From; K < To; ++K) {
     if (S[K].Kind == TToken::Digit) Out += Fill[P++];
-    else if (S[K].Kind == TToken::Literal) Out += S[K].Value;
+    else Out += LiteralText(S[K]);
   }
   return Out;
 }
@@ -301,10 +313,11 @@ String FormatNumberSection(const TSection& S, double Value) {
     if (S[K].Kind == TToken::Point && Point == S.size() && Exponent == S.size()) Point = K;
     if (S[K].Kind == TToken::Digit) FirstDigit = std::min(FirstDigit, K);
   }
+  for (size_t K = FirstDigit; K < S.size(); ++K)
+    if (S[K].Kind == TToken::Literal && S[K].Value.find('/') != String::npos) return FormatGeneral(Value);  // a fraction
   if (FirstDigit == S.size()) {  // no placeholders: the literals alone
     String Out;
-    for (const TToken& T : S)
-      if (T.Kind == TToken::Literal) Out += T.Value;
+    for (const TToken& T : S) Out += LiteralText(T);
     return Out;
   }
   size_t MantissaEnd = Exponent;
@@ -355,7 +368,7 @@ String FormatNumberSection(const TSection& S, double Value) {
     while (static_cast<Integer>(Digits.size()) < ExpDigits) Digits.insert(Digits.begin(), '0');
     ExponentText = "E" + String(Power < 0 ? "-" : S[Exponent].Value == "+" ? "+" : "") + Digits;
     for (size_t K = Exponent + 1; K < S.size(); ++K)
-      if (S[K].Kind == TToken::Literal) ExponentText += S[K].Value;
+      ExponentText += LiteralText(S[K]);
   }
 
   String Fixed = Decimal(Value, Decimals);
@@ -426,6 +439,9 @@ String FormatDateSection(const TSection& S, double Serial, bool Date1904) {
   for (const TToken& T : S) {
     switch (T.Kind) {
       case TToken::Literal: Out += T.Value; break;
+      case TToken::Point: Out += '.'; break;  // a separator like any other in a date
+      case TToken::Comma: Out += ','; break;
+      case TToken::Percent: Out += '%'; break;
       case TToken::Year:
         Out += T.Size <= 2 ? TwoDigits(P.Year % 100) : std::to_string(P.Year);
         break;
