@@ -1,0 +1,107 @@
+#include "vcl/UIHost.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "rtl/Exceptions.h"
+
+namespace {
+
+TEST(BoxButtons, DefaultButtonFollowsTheDefaultFlagWithinTheBoxsButtons) {
+  struct Case {
+    UINT Flags;
+    Integer Default;
+  } Cases[] = {
+      {MB_OK, IDOK},
+      {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+      {MB_OKCANCEL | MB_DEFBUTTON3, IDOK},  // no third button
+      {MB_YESNO | MB_ICONQUESTION, IDYES},
+      {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
+      {MB_RETRYCANCEL | MB_TASKMODAL | MB_TOPMOST, IDRETRY},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(DefaultButton(C.Flags), C.Default) << C.Flags;
+  EXPECT_EQ(BoxButtons(MB_YESNOCANCEL), (std::vector<Integer>{IDYES, IDNO, IDCANCEL}));
+}
+
+class RecordingHostTest : public ::testing::Test {
+protected:
+  void SetUp() override { SetUIHost(&Host); }
+  void TearDown() override { SetUIHost(nullptr); }
+  TRecordingUIHost Host;
+};
+
+TEST_F(RecordingHostTest, RecordsEveryCallAndAnswersFromTheQueueThenTheDefault) {
+  Host.Answer(IDNO);
+  EXPECT_EQ(MessageBox(0x104, "Save?", "Question", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(MessageBox(0, "Save?", "Question", MB_YESNO | MB_ICONQUESTION), IDYES);
+  ShowMessage("Done");
+  MessageBeep(MB_ICONEXCLAMATION);
+
+  ASSERT_EQ(Host.Calls().size(), 3u);
+  const TRecordingUIHost::TCall& First = Host.Calls()[0];
+  EXPECT_EQ(First.Kind, TRecordingUIHost::ckMessageBox);
+  EXPECT_EQ(First.Owner, HWND(0x104));
+  EXPECT_EQ(First.Text, "Save?");
+  EXPECT_EQ(First.Caption, "Question");
+  EXPECT_EQ(First.Flags, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(First.Answer, IDNO);
+  EXPECT_EQ(Host.Calls()[2].Kind, TRecordingUIHost::ckShowMessage);
+  EXPECT_EQ(Host.Calls()[2].Text, "Done");
+  EXPECT_EQ(Host.Calls()[2].Answer, IDOK);
+  EXPECT_EQ(Host.Beeps(), (std::vector<UINT>{MB_ICONEXCLAMATION}));
+
+  Host.Answer(IDCANCEL);
+  Host.Clear();
+  EXPECT_TRUE(Host.Calls().empty());
+  EXPECT_EQ(MessageBox(0, "x", "", MB_OKCANCEL), IDOK) << "unused answers go with Clear";
+}
+
+TEST_F(RecordingHostTest, ResettingTheHostGoesBackToTheDefaultHost) {
+  EXPECT_EQ(&GetUIHost(), &Host);
+  SetUIHost(nullptr);
+  EXPECT_NE(dynamic_cast<TTerminalUIHost*>(&GetUIHost()), nullptr);
+}
+
+TEST(TerminalHost, PrintsEachBoxAndTakesOneScriptLinePerBox) {
+  std::istringstream Script("yes\n\nmaybe\n  CANCEL \n6\n");
+  std::ostringstream Out;
+  TTerminalUIHost Host(Out, Script);
+  const UINT Question = MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2;
+  EXPECT_EQ(Host.MessageBox(0, "Save the report?", "Reports", Question), IDYES);
+  EXPECT_EQ(Host.MessageBox(0, "Again?", "Reports", Question), IDNO);  // empty line
+  EXPECT_EQ(Host.MessageBox(0, "Again?", "Reports", Question), IDNO);  // not a button
+  EXPECT_EQ(Host.MessageBox(0, "Again?", "Reports", Question), IDCANCEL);
+  EXPECT_EQ(Host.MessageBox(0, "Again?", "Reports", Question), IDYES);  // by number
+  Host.ShowMessage("Sent");                                              // script over
+  EXPECT_EQ(Host.MessageBox(0, "Retry?", "", MB_RETRYCANCEL | MB_ICONERROR), IDRETRY);
+
+  const String Text = Out.str();
+  for (const char* Expected : {"[question] Reports\nSave the report?\n> Yes\n", "> No\n",
+                               "(\"maybe\" is no button of this box)\n", "> Cancel\n",
+                               "[message]\nSent\n> OK\n", "[error]\nRetry?\n> Retry\n"})
+    EXPECT_NE(Text.find(Expected), String::npos) << Expected << "\n--\n" << Text;
+}
+
+TEST(TerminalHost, ReadsTheScriptFromTheNamedFile) {
+  std::filesystem::path File =
+      std::filesystem::temp_directory_path() / ("answers-" + std::to_string(::getpid()));
+  std::ofstream(File) << "No\n";
+  std::ostringstream Out;
+  TTerminalUIHost Host(Out, File.string());
+  EXPECT_EQ(Host.MessageBox(0, "Send?", "Mail", MB_YESNO), IDNO);
+  EXPECT_EQ(Host.MessageBox(0, "Send?", "Mail", MB_YESNO), IDYES);
+  std::filesystem::remove(File);
+
+  EXPECT_THROW(TTerminalUIHost(Out, File.string()), EInOutError);
+  TTerminalUIHost NoScript(Out);
+  EXPECT_EQ(NoScript.MessageBox(0, "Send?", "Mail", MB_YESNO | MB_DEFBUTTON2), IDNO);
+}
+
+}  // namespace
