@@ -91,7 +91,9 @@ void ExpectColumns(const TOraCursor& Cursor, std::initializer_list<std::pair<con
     ASSERT_GE(Index, 0) << Name;
     const TOraColumn& Column = Cursor.Columns()[size_t(Index)];
     EXPECT_EQ(Column.Type.DataType, Type.DataType) << Name;
-    if (Type.Size) EXPECT_EQ(Column.Type.Size, Type.Size) << Name;
+    if (Type.Size) {
+      EXPECT_EQ(Column.Type.Size, Type.Size) << Name;
+    }
   }
 }
 

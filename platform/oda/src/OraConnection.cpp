@@ -38,8 +38,7 @@ const TOraParamValue& InputValue(const TOraParamValues& Params, const String& Na
 
 TOraParamValue& OutputValue(TOraParamValues& Params, const String& Name) {
   if (TOraParamValue* Found = FindValue(Params, Name)) return *Found;
-  Params.emplace_back();
-  Params.back().Name = Name;
+  Params.emplace_back(Name);
   return Params.back();
 }
 

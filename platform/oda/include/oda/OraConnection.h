@@ -26,6 +26,9 @@ struct sqlite3_value;
 // One parameter of a command: filled by the caller before a run; OUT values
 // and cursors are written back.
 struct TOraParamValue {
+  TOraParamValue() = default;
+  TOraParamValue(String AName, Variant AValue = Variant()) : Name(std::move(AName)), Value(std::move(AValue)) {}
+
   String Name;  // without the colon, letter case ignored
   Variant Value;
   std::shared_ptr<TOraCursor> Cursor;
