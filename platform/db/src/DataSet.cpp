@@ -1,0 +1,903 @@
+#include "db/DataSet.h"
+
+#include <algorithm>
+
+#include "db/DataSource.h"
+#include "rtl/Strings.h"
+
+struct TDataSet::TRow {
+  Int64 Id;
+  size_t Order;  // position in FRows
+  std::vector<Variant> Values;  // one per field, calculated ones included
+  bool Calculated = false;
+};
+
+// Field reads see Values (a row being calculated or tested) while it lives.
+class TDataSet::TRowScope {
+public:
+  TRowScope(TDataSet& DataSet, std::vector<Variant>& Values)
+      : FDataSet(DataSet), FSaved(DataSet.FScanValues) {
+    DataSet.FScanValues = &Values;
+  }
+  ~TRowScope() { FDataSet.FScanValues = FSaved; }
+  TRowScope(const TRowScope&) = delete;
+  TRowScope& operator=(const TRowScope&) = delete;
+
+private:
+  TDataSet& FDataSet;
+  std::vector<Variant>* FSaved;
+};
+
+// The detail's link to its master's data source; it hears the master even
+// while the master's controls are disabled.
+class TDataSet::TMasterLink : public TDataLink {
+public:
+  explicit TMasterLink(TDataSet* Detail) : FDetail(Detail) {}
+  TDataSet* Detail() const { return FDetail; }
+
+protected:
+  void ActiveChanged() override { Follow(); }
+  void DataSetChanged() override { Follow(); }
+  void DataSetScrolled(Integer) override { Follow(); }
+  bool FollowsDisabledControls() const override { return true; }
+
+private:
+  void Follow() {
+    if (!FDetail->FMasterFields.empty()) FDetail->MasterChanged();
+  }
+  TDataSet* FDetail;
+};
+
+namespace {
+
+bool IsNullValue(const Variant& V) { return VarIsNull(V) || VarIsEmpty(V); }
+
+bool IsTextField(const TField* F) {
+  return F->InheritsFrom(TStringField::StaticClass()) || F->InheritsFrom(TMemoField::StaticClass());
+}
+
+// Null first, texts by their characters, everything else as numbers.
+int CompareValues(const Variant& A, const Variant& B) {
+  bool NullA = IsNullValue(A), NullB = IsNullValue(B);
+  if (NullA || NullB) return NullA == NullB ? 0 : NullA ? -1 : 1;
+  if (VarIsStr(A) && VarIsStr(B)) {
+    Integer C = AnsiCompareStr(A.AsString(), B.AsString());
+    return C < 0 ? -1 : C > 0 ? 1 : 0;
+  }
+  auto Number = [](const Variant& V) -> long double {
+    switch (V.Type()) {
+      case varBoolean: return V.AsBoolean() ? 1 : 0;
+      case varSingle:
+      case varDouble:
+      case varDate:
+      case varCurrency: return V.AsDouble();
+      default: return static_cast<long double>(V.AsInt64());
+    }
+  };
+  long double X = Number(A), Y = Number(B);
+  return X < Y ? -1 : Y < X ? 1 : 0;
+}
+
+// Puts Target back to its value when the scope ends.
+template <class T>
+class TRestore {
+public:
+  TRestore(T& Target, T Value) : FTarget(Target), FSaved(Target) { Target = Value; }
+  ~TRestore() { FTarget = FSaved; }
+  TRestore(const TRestore&) = delete;
+  TRestore& operator=(const TRestore&) = delete;
+
+private:
+  T& FTarget;
+  T FSaved;
+};
+
+void PutLittleEndian(TBookmark& B, std::uint64_t Value, int Size) {
+  for (int K = 0; K < Size; ++K) B.push_back(static_cast<Byte>(Value >> (8 * K)));
+}
+
+Int64 BookmarkRowId(const TBookmark& B) {
+  std::uint64_t Id = 0;
+  for (int K = 0; K < 8; ++K) Id |= std::uint64_t(B[K]) << (8 * K);
+  return static_cast<Int64>(Id);
+}
+
+constexpr size_t BookmarkSize = 12;
+
+}  // namespace
+
+TDataSet::TDataSet(TComponent* AOwner)
+    : TComponent(AOwner), FFilterExpr(std::make_unique<TFilterExpr>(String())) {}
+
+TDataSet::~TDataSet() {
+  CloseDataSet(false);
+  FMasterLink.reset();
+  std::vector<TDataSource*> Sources;
+  Sources.swap(FDataSources);
+  for (TDataSource* Source : Sources) {
+    Source->FDataSet = nullptr;
+    Source->LinksActiveChanged();
+  }
+  for (TField* F : FFields.FList) F->FDataSet = nullptr;
+}
+
+// --- opening and closing --------------------------------------------------
+
+void TDataSet::Open() {
+  if (Active()) return;
+  DoBeforeOpen();
+  try {
+    InternalInitFieldDefs();
+    BindFields();
+    {
+      TRestore<bool> Loading(FLoadingRows, true);
+      InternalOpen();
+    }
+    FCanFetch = true;
+    FState = dsBrowse;
+    if (FFiltered) BindFilter(*FFilterExpr);
+    std::vector<TField*> Sort = FieldList(FSortFieldNames);
+    FSortSlots.clear();
+    for (TField* F : Sort) FSortSlots.push_back(F->FSlot);
+    BuildView();
+  } catch (...) {
+    FState = dsInactive;
+    FRows.clear();
+    FView.clear();
+    FCurrent = -1;
+    try {
+      InternalClose();
+    } catch (...) {
+      // the failure of opening is the one to report
+    }
+    ReleaseFields();
+    throw;
+  }
+  FBof = true;
+  FEof = !HasVisible(0);
+  FCurrent = FEof ? -1 : 0;
+  NotifyLinks(TLinkEvent::ActiveChanged);
+  DoAfterOpen();
+  DoAfterScroll();
+}
+
+void TDataSet::Close() { CloseDataSet(true); }
+
+void TDataSet::CloseDataSet(bool WithEvents) {
+  if (!Active()) return;
+  if (WithEvents) DoBeforeClose();
+  FState = dsInactive;
+  FBuffer.clear();
+  FEditRow = nullptr;
+  FModified = false;
+  FScanValues = nullptr;
+  FRows.clear();
+  FView.clear();
+  FCurrent = -1;
+  FBof = FEof = true;
+  FCanFetch = false;
+  try {
+    InternalClose();
+  } catch (...) {
+    ReleaseFields();
+    NotifyLinks(TLinkEvent::ActiveChanged);
+    throw;
+  }
+  ReleaseFields();
+  NotifyLinks(TLinkEvent::ActiveChanged);
+  if (WithEvents) DoAfterClose();
+}
+
+void TDataSet::Refresh() {
+  CheckActive();
+  CheckBrowseMode();
+  Integer Old = FCurrent;
+  try {
+    TRestore<bool> Loading(FLoadingRows, true);
+    InternalRefresh();
+  } catch (...) {
+    BuildView();
+    FCurrent = FView.empty() ? -1 : 0;
+    FBof = true;
+    FEof = FView.empty();
+    NotifyLinks(TLinkEvent::DataSetChanged);
+    throw;
+  }
+  FCanFetch = true;
+  for (auto& Row : FRows) Row->Calculated = false;
+  BuildView();
+  if (Old >= 0 && HasVisible(Old)) FCurrent = Old;
+  else FCurrent = static_cast<Integer>(FView.size()) - 1;
+  FBof = FEof = FView.empty();
+  NotifyLinks(TLinkEvent::DataSetChanged);
+  DoAfterRefresh();
+}
+
+void TDataSet::InternalRefresh() {
+  ClearRows();
+  InternalOpen();
+}
+
+void TDataSet::CheckActive() const {
+  if (!Active()) DatabaseError("Cannot perform this operation on a closed dataset", this);
+}
+
+void TDataSet::CheckInactive() const {
+  if (Active()) DatabaseError("Cannot perform this operation on an open dataset", this);
+}
+
+// --- fields ---------------------------------------------------------------
+
+void TDataSet::BindFields() {
+  FDefaultFields = FFields.Count() == 0;
+  if (FDefaultFields)
+    for (Integer I = 0; I < FFieldDefs.Count(); ++I) FFieldDefs[I].CreateField(this)->SetDataSet(this);
+  FColumnSlots.assign(FFieldDefs.Count(), -1);
+  FHasCalcFields = false;
+  for (Integer Slot = 0; Slot < FFields.Count(); ++Slot) {
+    TField* F = FFields.FList[Slot];
+    F->FSlot = Slot;
+    if (F->FieldKind() == fkCalculated) {
+      FHasCalcFields = true;
+      continue;
+    }
+    Integer Column = FFieldDefs.IndexOf(F->FieldName());
+    if (Column < 0) DatabaseError("Field '" + F->FieldName() + "' not found", this);
+    FColumnSlots[Column] = Slot;
+  }
+}
+
+void TDataSet::ReleaseFields() {
+  for (TField* F : FFields.FList) F->FSlot = -1;
+  if (!FDefaultFields) return;
+  FDefaultFields = false;
+  std::vector<TField*> Made;
+  Made.swap(FFields.FList);
+  for (TField* F : Made) {
+    F->FDataSet = nullptr;
+    delete F;
+  }
+}
+
+void TDataSet::FieldDestroyed(TField* Field) {
+  // A field cannot go while rows hold its values; the owner's teardown
+  // fires no events.
+  CloseDataSet(false);
+  auto& List = FFields.FList;
+  List.erase(std::remove(List.begin(), List.end(), Field), List.end());
+}
+
+std::vector<TField*> TDataSet::FieldList(const String& Names) const {
+  std::vector<TField*> Result;
+  if (Trim(Names).empty()) return Result;
+  size_t From = 0;
+  for (;;) {
+    size_t To = Names.find(';', From);
+    Result.push_back(FieldByName(Trim(Names.substr(From, To == String::npos ? String::npos : To - From))));
+    if (To == String::npos) break;
+    From = To + 1;
+  }
+  return Result;
+}
+
+std::vector<Variant>* TDataSet::CurrentValues() {
+  if (FScanValues) return FScanValues;
+  if (FState == dsEdit || FState == dsInsert) return &FBuffer;
+  if (FCurrent < 0 || FCurrent >= static_cast<Integer>(FView.size())) return nullptr;
+  TRow& Row = *FView[FCurrent];
+  EnsureCalculated(Row);
+  return &Row.Values;
+}
+
+const Variant& TDataSet::FieldData(const TField& Field) {
+  static const Variant NoValue = Null();
+  if (!Active() || Field.FSlot < 0) return NoValue;
+  std::vector<Variant>* Values = CurrentValues();
+  return Values ? (*Values)[Field.FSlot] : NoValue;
+}
+
+void TDataSet::SetFieldData(TField& Field, const Variant& Value) {
+  if (!Active() || Field.FSlot < 0) DatabaseError("Dataset not in edit or insert mode", this);
+  if (FState == dsCalcFields) {
+    if (Field.FieldKind() != fkCalculated) DatabaseError("Dataset not in edit or insert mode", this);
+    (*FScanValues)[Field.FSlot] = Value;
+    return;
+  }
+  CheckEditing();
+  if (Field.ReadOnly() && Field.FieldKind() == fkData)
+    DatabaseError("Field '" + Field.DisplayName() + "' cannot be modified");
+  FBuffer[Field.FSlot] = Value;
+  FModified = true;
+  if (Field.FieldKind() == fkData) CalculateFields(FBuffer);
+  if (Field.OnChange) Field.OnChange(&Field);
+  NotifyLinks(TLinkEvent::RecordChanged, 0, &Field);
+}
+
+void TDataSet::CalculateFields(std::vector<Variant>& Values) {
+  if (!FHasCalcFields) return;
+  for (TField* F : FFields.FList)
+    if (F->FieldKind() == fkCalculated) Values[F->FSlot] = Null();
+  TRestore<TDataSetState> State(FState, dsCalcFields);
+  TRowScope Scope(*this, Values);
+  DoOnCalcFields();
+}
+
+void TDataSet::EnsureCalculated(TRow& Row) {
+  if (Row.Calculated || !FHasCalcFields) return;
+  Row.Calculated = true;  // first, so a handler that reads its own row does not recurse
+  try {
+    CalculateFields(Row.Values);
+  } catch (...) {
+    Row.Calculated = false;
+    throw;
+  }
+}
+
+// --- rows and the view ----------------------------------------------------
+
+void TDataSet::AppendSourceRow(const std::vector<Variant>& Values) {
+  Assert(FLoadingRows, "TDataSet.AppendSourceRow: rows are not being read");
+  Assert(Values.size() == FColumnSlots.size(), "TDataSet.AppendSourceRow: one value per field definition");
+  auto Row = std::make_unique<TRow>();
+  Row->Id = FNextRowId++;
+  Row->Order = FRows.size();
+  Row->Values.assign(FFields.Count(), Null());
+  for (size_t Column = 0; Column < Values.size(); ++Column)
+    if (Integer Slot = FColumnSlots[Column]; Slot >= 0)
+      Row->Values[Slot] = FFields.FList[Slot]->Convert(Values[Column]);
+  FRows.push_back(std::move(Row));
+}
+
+void TDataSet::ClearRows() {
+  CheckActive();
+  if (FState == dsEdit || FState == dsInsert) {
+    FState = dsBrowse;
+    FBuffer.clear();
+    FEditRow = nullptr;
+    FModified = false;
+  }
+  FRows.clear();
+  FView.clear();
+  FCurrent = -1;
+  FBof = FEof = true;
+  if (!FLoadingRows) NotifyLinks(TLinkEvent::DataSetChanged);
+}
+
+bool TDataSet::Passes(TRow& Row) {
+  if (FMasterLink && FMasterLink->DataSource() && !FMasterFields.empty()) {
+    if (FMasterBlocksAll) return false;
+    for (size_t K = 0; K < FMasterKeys.size(); ++K)
+      if (!(Row.Values[FDetailSlots[K]] == FMasterKeys[K])) return false;
+  }
+  if (!FFiltered || FFilterExpr->IsEmpty()) return true;
+  EnsureCalculated(Row);
+  TRowScope Scope(*this, Row.Values);
+  return FFilterExpr->Matches(FFilterOptions);
+}
+
+void TDataSet::ReadMasterKeys() {
+  FMasterKeys.clear();
+  FDetailSlots.clear();
+  FMasterBlocksAll = false;
+  if (!FMasterLink || !FMasterLink->DataSource() || FMasterFields.empty()) return;
+  TDataSet* Master = FMasterLink->DataSet();
+  if (!FMasterLink->Active() || Master->IsEmpty()) {
+    FMasterBlocksAll = true;
+    return;
+  }
+  std::vector<TField*> MasterFields = Master->FieldList(FMasterFields);
+  std::vector<TField*> DetailFields = FieldList(FDetailFields.empty() ? FMasterFields : FDetailFields);
+  if (MasterFields.size() != DetailFields.size())
+    DatabaseError("MasterFields and DetailFields name different numbers of fields", this);
+  for (size_t K = 0; K < MasterFields.size(); ++K) {
+    Variant Key = MasterFields[K]->Value();
+    if (IsNullValue(Key)) FMasterBlocksAll = true;
+    FMasterKeys.push_back(DetailFields[K]->Convert(Key));
+    FDetailSlots.push_back(DetailFields[K]->FSlot);
+  }
+}
+
+bool TDataSet::RowLess(const TRow* A, const TRow* B) const {
+  for (Integer Slot : FSortSlots)
+    if (int C = CompareValues(A->Values[Slot], B->Values[Slot])) return C < 0;
+  return A->Order < B->Order;
+}
+
+void TDataSet::BuildView() {
+  ReadMasterKeys();
+  if (!FSortSlots.empty()) FetchAll();
+  FView.clear();
+  for (auto& Row : FRows)
+    if (Passes(*Row)) FView.push_back(Row.get());
+  if (!FSortSlots.empty())
+    std::sort(FView.begin(), FView.end(), [this](const TRow* A, const TRow* B) { return RowLess(A, B); });
+}
+
+Integer TDataSet::PlaceRow(TRow* Row) {
+  FView.erase(std::remove(FView.begin(), FView.end(), Row), FView.end());
+  if (!Passes(*Row)) return -1;
+  auto At = std::lower_bound(FView.begin(), FView.end(), Row,
+                             [this](const TRow* A, const TRow* B) { return RowLess(A, B); });
+  auto Index = At - FView.begin();
+  FView.insert(At, Row);
+  return static_cast<Integer>(Index);
+}
+
+void TDataSet::Renumber(size_t From) {
+  for (size_t I = From; I < FRows.size(); ++I) FRows[I]->Order = I;
+}
+
+bool TDataSet::FetchMore() {
+  if (!FCanFetch) return false;
+  size_t Before = FRows.size();
+  try {
+    TRestore<bool> Loading(FLoadingRows, true);
+    FCanFetch = InternalFetchMore();
+  } catch (...) {
+    FCanFetch = false;
+    throw;
+  }
+  for (size_t I = Before; I < FRows.size(); ++I)
+    if (Passes(*FRows[I])) FView.push_back(FRows[I].get());
+  return FRows.size() > Before;
+}
+
+void TDataSet::FetchAll() {
+  while (FCanFetch) FetchMore();
+}
+
+bool TDataSet::HasVisible(size_t Index) {
+  while (FView.size() <= Index && FCanFetch) FetchMore();
+  return FView.size() > Index;
+}
+
+Integer TDataSet::ViewIndexOf(Int64 RowId) const {
+  for (size_t I = 0; I < FView.size(); ++I)
+    if (FView[I]->Id == RowId) return static_cast<Integer>(I);
+  return -1;
+}
+
+// --- navigation -----------------------------------------------------------
+
+void TDataSet::GoTo(Integer Index) {
+  DoBeforeScroll();
+  Integer Distance = Index - FCurrent;
+  FCurrent = Index;
+  FBof = FEof = false;
+  NotifyLinks(TLinkEvent::Scrolled, Distance);
+  DoAfterScroll();
+}
+
+void TDataSet::First() {
+  CheckActive();
+  CheckBrowseMode();
+  DoBeforeScroll();
+  Integer Old = FCurrent;
+  FBof = true;
+  FEof = !HasVisible(0);
+  FCurrent = FEof ? -1 : 0;
+  NotifyLinks(TLinkEvent::Scrolled, FCurrent - Old);
+  DoAfterScroll();
+}
+
+void TDataSet::Last() {
+  CheckActive();
+  CheckBrowseMode();
+  DoBeforeScroll();
+  FetchAll();
+  Integer Old = FCurrent;
+  FCurrent = static_cast<Integer>(FView.size()) - 1;
+  FEof = true;
+  FBof = FView.empty();
+  NotifyLinks(TLinkEvent::Scrolled, FCurrent - Old);
+  DoAfterScroll();
+}
+
+Integer TDataSet::MoveBy(Integer Distance) {
+  CheckActive();
+  CheckBrowseMode();
+  if (Distance == 0 || (Distance > 0 && FEof) || (Distance < 0 && FBof)) return 0;
+  DoBeforeScroll();
+  FBof = FEof = false;
+  Int64 Target = Int64{FCurrent} + Distance;
+  if (Distance > 0 && !HasVisible(static_cast<size_t>(Target))) {
+    Target = static_cast<Int64>(FView.size()) - 1;
+    FEof = true;
+  } else if (Target <= 0 && Distance < 0) {
+    FBof = Target < 0;
+    Target = 0;
+  }
+  Integer Moved = static_cast<Integer>(Target) - FCurrent;
+  FCurrent = static_cast<Integer>(Target);
+  NotifyLinks(TLinkEvent::Scrolled, Moved);
+  DoAfterScroll();
+  return Moved;
+}
+
+Integer TDataSet::RecNo() const {
+  if (!Active() || FState == dsInsert || FCurrent < 0) return 0;
+  return FCurrent + 1;
+}
+
+void TDataSet::SetRecNo(Integer Value) {
+  CheckActive();
+  CheckBrowseMode();
+  if (Value < 1 || Value - 1 == FCurrent || !HasVisible(static_cast<size_t>(Value - 1))) return;
+  GoTo(Value - 1);
+}
+
+// --- editing --------------------------------------------------------------
+
+void TDataSet::CheckBrowseMode() {
+  if (FState != dsEdit && FState != dsInsert) return;
+  if (FModified) Post();
+  else Cancel();
+}
+
+void TDataSet::CheckCanModify() const {
+  if (FReadOnly) DatabaseError("Cannot modify a read-only dataset", this);
+}
+
+void TDataSet::CheckEditing() const {
+  if (FState != dsEdit && FState != dsInsert) DatabaseError("Dataset not in edit or insert mode", this);
+}
+
+void TDataSet::Edit() {
+  CheckActive();
+  if (FState == dsEdit || FState == dsInsert) return;
+  if (FCurrent < 0) {
+    Insert();
+    return;
+  }
+  CheckCanModify();
+  TRow& Row = *FView[FCurrent];
+  EnsureCalculated(Row);
+  FBuffer = Row.Values;
+  FEditRow = &Row;
+  FModified = false;
+  FState = dsEdit;
+  NotifyLinks(TLinkEvent::EditingChanged);
+}
+
+void TDataSet::Insert() { StartInsert(false); }
+void TDataSet::Append() { StartInsert(true); }
+
+void TDataSet::StartInsert(bool AtEnd) {
+  CheckActive();
+  CheckBrowseMode();
+  CheckCanModify();
+  DoBeforeScroll();
+  if (AtEnd) {
+    FetchAll();
+    FCurrent = static_cast<Integer>(FView.size()) - 1;
+  }
+  FInsertAt = AtEnd || FCurrent < 0 ? FRows.size() : FView[FCurrent]->Order;
+  FBuffer.assign(FFields.Count(), Null());
+  FEditRow = nullptr;
+  FModified = false;
+  FState = dsInsert;
+  FBof = FEof = false;
+  CalculateFields(FBuffer);
+  NotifyLinks(TLinkEvent::EditingChanged);
+  DoAfterScroll();
+}
+
+void TDataSet::Post() {
+  CheckActive();
+  if (FState != dsEdit && FState != dsInsert) return;
+  for (TField* F : FFields.FList)
+    if (F->Required() && F->FieldKind() == fkData && IsNullValue(FBuffer[F->FSlot]))
+      DatabaseError("Field '" + F->DisplayName() + "' must have a value");
+  DoBeforePost();
+  bool Inserting = FState == dsInsert;
+  InternalPost(Inserting);
+  TRow* Row = FEditRow;
+  if (Inserting) {
+    auto New = std::make_unique<TRow>();
+    New->Id = FNextRowId++;
+    Row = New.get();
+    FRows.insert(FRows.begin() + static_cast<std::ptrdiff_t>(FInsertAt), std::move(New));
+    Renumber(FInsertAt);
+  }
+  Row->Values = std::move(FBuffer);
+  Row->Calculated = false;
+  FBuffer.clear();
+  FEditRow = nullptr;
+  FModified = false;
+  FState = dsBrowse;
+  Integer At = PlaceRow(Row);
+  if (At >= 0) FCurrent = At;
+  else if (!HasVisible(static_cast<size_t>(std::max(FCurrent, 0)))) FCurrent = static_cast<Integer>(FView.size()) - 1;
+  FBof = FEof = FView.empty();
+  NotifyLinks(TLinkEvent::EditingChanged);
+  NotifyLinks(TLinkEvent::DataSetChanged);
+  DoAfterPost();
+}
+
+void TDataSet::Cancel() {
+  if (FState != dsEdit && FState != dsInsert) return;
+  bool WasInsert = FState == dsInsert;
+  if (WasInsert) DoBeforeScroll();
+  FState = dsBrowse;
+  FBuffer.clear();
+  FEditRow = nullptr;
+  FModified = false;
+  FBof = FEof = FView.empty();
+  NotifyLinks(TLinkEvent::EditingChanged);
+  NotifyLinks(TLinkEvent::DataSetChanged);
+  if (WasInsert) DoAfterScroll();
+}
+
+void TDataSet::Delete() {
+  CheckActive();
+  if (FState == dsInsert) {
+    Cancel();
+    return;
+  }
+  if (FCurrent < 0) DatabaseError("Cannot perform this operation on an empty dataset", this);
+  CheckCanModify();
+  DoBeforeDelete();
+  DoBeforeScroll();
+  if (FState == dsEdit) {
+    FState = dsBrowse;
+    FBuffer.clear();
+    FEditRow = nullptr;
+    FModified = false;
+    NotifyLinks(TLinkEvent::EditingChanged);
+  }
+  InternalDelete();
+  TRow* Row = FView[FCurrent];
+  FView.erase(FView.begin() + FCurrent);
+  size_t At = Row->Order;
+  FRows.erase(FRows.begin() + static_cast<std::ptrdiff_t>(At));
+  Renumber(At);
+  if (!HasVisible(static_cast<size_t>(FCurrent))) FCurrent = static_cast<Integer>(FView.size()) - 1;
+  FBof = FEof = FView.empty();
+  NotifyLinks(TLinkEvent::DataSetChanged);
+  DoAfterScroll();
+}
+
+// --- bookmarks, locate and lookup -----------------------------------------
+
+TBookmark TDataSet::GetBookmark() const {
+  TBookmark B;
+  if (!Active() || FState == dsInsert || FCurrent < 0) return B;
+  PutLittleEndian(B, static_cast<std::uint64_t>(FView[FCurrent]->Id), 8);
+  PutLittleEndian(B, static_cast<std::uint32_t>(RecNo()), 4);
+  return B;
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& Bookmark) const {
+  return Active() && Bookmark.size() == BookmarkSize && ViewIndexOf(BookmarkRowId(Bookmark)) >= 0;
+}
+
+void TDataSet::GotoBookmark(const TBookmark& Bookmark) {
+  CheckActive();
+  CheckBrowseMode();
+  Integer At = Bookmark.size() == BookmarkSize ? ViewIndexOf(BookmarkRowId(Bookmark)) : -1;
+  if (At < 0) DatabaseError("Record not found", this);
+  GoTo(At);
+}
+
+bool TDataSet::RowMatches(TRow& Row, const std::vector<TField*>& Fields, const std::vector<Variant>& Keys,
+                          TLocateOptions Options) {
+  EnsureCalculated(Row);
+  TRowScope Scope(*this, Row.Values);
+  for (size_t K = 0; K < Fields.size(); ++K) {
+    TField* F = Fields[K];
+    const Variant& Key = Keys[K];
+    if (F->IsNull() || IsNullValue(Key)) {
+      if (F->IsNull() != IsNullValue(Key)) return false;
+      continue;
+    }
+    if (IsTextField(F)) {
+      String Text = F->AsString(), Wanted = VarToStr(Key);
+      if (Options & loCaseInsensitive) {
+        Text = AnsiUpperCase(Text);
+        Wanted = AnsiUpperCase(Wanted);
+      }
+      bool Same = Options & loPartialKey ? Text.compare(0, Wanted.size(), Wanted) == 0 : Text == Wanted;
+      if (!Same) return false;
+      continue;
+    }
+    Variant Converted;
+    try {
+      Converted = F->Convert(Key);
+    } catch (const Exception&) {
+      return false;  // a key that is no value of the field matches no row
+    }
+    if (!(Converted == F->Value())) return false;
+  }
+  return true;
+}
+
+Integer TDataSet::FindVisible(const std::vector<TField*>& Fields, const std::vector<Variant>& Keys,
+                              TLocateOptions Options) {
+  FetchAll();
+  for (size_t I = 0; I < FView.size(); ++I)
+    if (RowMatches(*FView[I], Fields, Keys, Options)) return static_cast<Integer>(I);
+  return -1;
+}
+
+namespace {
+
+std::vector<Variant> KeyList(const Variant& Values, size_t Count, const TComponent* DataSet) {
+  if (Count == 1) return {Values};
+  if (!VarIsArray(Values) || VarArrayHighBound(Values, 1) - VarArrayLowBound(Values, 1) + 1 != Integer(Count))
+    DatabaseError("Key values do not match the key fields", DataSet);
+  std::vector<Variant> Keys;
+  for (Integer I = VarArrayLowBound(Values, 1); I <= VarArrayHighBound(Values, 1); ++I) Keys.push_back(Values[I]);
+  return Keys;
+}
+
+}  // namespace
+
+bool TDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+  CheckActive();
+  CheckBrowseMode();
+  std::vector<TField*> Fields = FieldList(KeyFields);
+  Integer At = FindVisible(Fields, KeyList(KeyValues, Fields.size(), this), Options);
+  if (At < 0) return false;
+  GoTo(At);
+  return true;
+}
+
+Variant TDataSet::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
+  CheckActive();
+  CheckBrowseMode();
+  std::vector<TField*> Fields = FieldList(KeyFields);
+  std::vector<TField*> Results = FieldList(ResultFields);
+  Integer At = FindVisible(Fields, KeyList(KeyValues, Fields.size(), this), 0);
+  if (At < 0) return Null();
+  TRow& Row = *FView[At];
+  EnsureCalculated(Row);
+  TRowScope Scope(*this, Row.Values);
+  if (Results.size() == 1) return Results[0]->Value();
+  Variant Values = VarArrayCreate(0, static_cast<Integer>(Results.size()) - 1);
+  for (size_t K = 0; K < Results.size(); ++K) Values[static_cast<Integer>(K)] = Results[K]->Value();
+  return Values;
+}
+
+// --- filter, order and master ---------------------------------------------
+
+void TDataSet::BindFilter(TFilterExpr& Expr) {
+  try {
+    Expr.Bind([this](const String& Name) { return FindField(Name); });
+  } catch (const EDatabaseError& E) {
+    DatabaseError(E.Message(), this);
+  }
+}
+
+void TDataSet::ApplyFilterChange() {
+  DoBeforeScroll();
+  BuildView();
+  FBof = true;
+  FEof = !HasVisible(0);
+  FCurrent = FEof ? -1 : 0;
+  NotifyLinks(TLinkEvent::DataSetChanged);
+  DoAfterScroll();
+}
+
+void TDataSet::SetFilter(const String& Value) {
+  if (Value == FFilterText) return;
+  std::unique_ptr<TFilterExpr> Expr;
+  try {
+    Expr = std::make_unique<TFilterExpr>(Value);
+  } catch (const EDatabaseError& E) {
+    DatabaseError(E.Message(), this);
+  }
+  bool Apply = Active() && FFiltered;
+  if (Apply) {
+    BindFilter(*Expr);
+    CheckBrowseMode();
+  }
+  FFilterText = Value;
+  FFilterExpr = std::move(Expr);
+  if (Apply) ApplyFilterChange();
+}
+
+void TDataSet::SetFiltered(bool Value) {
+  if (Value == FFiltered) return;
+  if (Active()) {
+    if (Value) BindFilter(*FFilterExpr);
+    CheckBrowseMode();
+  }
+  FFiltered = Value;
+  if (Active()) ApplyFilterChange();
+}
+
+void TDataSet::SetFilterOptions(TFilterOptions Value) {
+  if (Value == FFilterOptions) return;
+  bool Apply = Active() && FFiltered;
+  if (Apply) CheckBrowseMode();
+  FFilterOptions = Value;
+  if (Apply) ApplyFilterChange();
+}
+
+void TDataSet::SetSortFieldNames(const String& Names) {
+  if (Names == FSortFieldNames) return;
+  if (!Active()) {
+    FSortFieldNames = Names;
+    return;
+  }
+  std::vector<Integer> Slots;
+  for (TField* F : FieldList(Names)) {
+    if (F->FieldKind() != fkData) DatabaseError("Field '" + F->FieldName() + "' cannot be used in an index", this);
+    Slots.push_back(F->FSlot);
+  }
+  CheckBrowseMode();
+  FSortFieldNames = Names;
+  FSortSlots = std::move(Slots);
+  Int64 CurrentId = FCurrent >= 0 ? FView[FCurrent]->Id : 0;
+  BuildView();
+  FCurrent = CurrentId ? ViewIndexOf(CurrentId) : -1;
+  if (FCurrent < 0 && !FView.empty()) FCurrent = 0;
+  FBof = FEof = FView.empty();
+  NotifyLinks(TLinkEvent::DataSetChanged);
+}
+
+TDataSource* TDataSet::MasterSource() const { return FMasterLink ? FMasterLink->DataSource() : nullptr; }
+
+void TDataSet::SetMasterSource(TDataSource* Value) {
+  if (Value == MasterSource()) return;
+  if (Value && Value->DataSet() == this) DatabaseError("Circular datalinks are not allowed", this);
+  if (!FMasterLink) FMasterLink = std::make_unique<TMasterLink>(this);
+  FMasterLink->SetDataSource(Value);
+}
+
+void TDataSet::SetMasterFields(const String& Value) {
+  if (Value == FMasterFields) return;
+  FMasterFields = Value;
+  MasterChanged();
+}
+
+void TDataSet::SetDetailFields(const String& Value) {
+  if (Value == FDetailFields) return;
+  FDetailFields = Value;
+  MasterChanged();
+}
+
+void TDataSet::MasterChanged() {
+  if (!Active()) return;
+  CheckBrowseMode();
+  ApplyFilterChange();
+}
+
+std::vector<TDataSet*> TDataSet::DetailDataSets() const {
+  std::vector<TDataSet*> Details;
+  for (TDataSource* Source : FDataSources)
+    for (TDataLink* Link : Source->FLinks)
+      if (auto* Master = dynamic_cast<TMasterLink*>(Link)) Details.push_back(Master->Detail());
+  return Details;
+}
+
+// --- controls -------------------------------------------------------------
+
+void TDataSet::EnableControls() {
+  if (FDisableCount == 0 || --FDisableCount > 0) return;
+  bool ActiveChanged = FActiveChangedWhileDisabled;
+  FActiveChangedWhileDisabled = false;
+  NotifyLinks(ActiveChanged ? TLinkEvent::ActiveChanged : TLinkEvent::DataSetChanged, 0, nullptr, true);
+}
+
+void TDataSet::NotifyLinks(TLinkEvent Event, Integer Distance, TField* Field, bool MutedOnly) {
+  bool Muted = ControlsDisabled();
+  if (Muted && Event == TLinkEvent::ActiveChanged) FActiveChangedWhileDisabled = true;
+  // Indexes, not iterators: a link may leave its source while it is told.
+  for (size_t S = 0; S < FDataSources.size(); ++S) {
+    TDataSource* Source = FDataSources[S];
+    if (!Source->Enabled()) continue;
+    for (size_t L = 0; L < Source->FLinks.size(); ++L) {
+      TDataLink* Link = Source->FLinks[L];
+      bool Follows = Link->FollowsDisabledControls();
+      if ((Muted && !Follows) || (MutedOnly && Follows)) continue;
+      switch (Event) {
+        case TLinkEvent::ActiveChanged: Link->ActiveChanged(); break;
+        case TLinkEvent::DataSetChanged: Link->DataSetChanged(); break;
+        case TLinkEvent::Scrolled: Link->DataSetScrolled(Distance); break;
+        case TLinkEvent::RecordChanged: Link->RecordChanged(Field); break;
+        case TLinkEvent::EditingChanged: Link->EditingChanged(); break;
+      }
+    }
+  }
+}
