@@ -7,10 +7,7 @@
 TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner), FWindowProc(MakeEvent<&TControl::WndProc>(this)) {}
 
-TControl::~TControl() {
-  Destroying();
-  TControl::SetParent(nullptr);
-}
+TControl::~TControl() { TControl::SetParent(nullptr); }
 
 void TControl::SetParent(TWinControl* AParent) {
   if (FParent == AParent) return;

@@ -6,8 +6,6 @@
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
 
-TCustomForm::~TCustomForm() { Destroying(); }
-
 void TCustomForm::Show() {
   SetVisible(true);
   SetActiveWindow(Handle());
@@ -42,10 +40,11 @@ void TCustomForm::WndProc(TMessage& Message) {
 }
 
 TApplication::TApplication(TComponent* AOwner)
-    : TComponent(AOwner), FHandle(AllocateHWnd(MakeEvent<&TApplication::WndProc>(this))) {}
+    : TComponent(AOwner), FHandle(AllocateHWnd(TWndMethod())) {}
 
 TApplication::~TApplication() {
   Destroying();
+  // Now, while Notification still forgets the main form as it goes.
   DestroyComponents();
   DeallocateHWnd(FHandle);
 }
@@ -75,9 +74,6 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
 }
-
-// The application's window answers nothing itself.
-void TApplication::WndProc(TMessage&) {}
 
 void TScreen::SetWorkArea(Integer Width, Integer Height) {
   FWorkAreaWidth = Width;

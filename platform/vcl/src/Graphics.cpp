@@ -1,5 +1,6 @@
 #include "vcl/Graphics.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 

@@ -16,7 +16,6 @@ class TCustomForm : public TWinControl {
   RTL_CLASS(TCustomForm, TWinControl)
 public:
   explicit TCustomForm(TComponent* AOwner);
-  ~TCustomForm() override;
 
   // Shows the form and makes it the active window.
   void Show();
@@ -85,8 +84,6 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-  void WndProc(TMessage& Message);
-
   TCustomForm* FMainForm = nullptr;
   HWND FHandle = 0;
   std::optional<String> FTitle;
