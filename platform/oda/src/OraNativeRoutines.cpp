@@ -33,29 +33,39 @@ TOraCallOutcome RCheckAll(TOraConnection& Connection, const TOraRoutine& Routine
     if (Selected.Columns[I].Name == "ROWID_QUERY") Key = Integer(I);
   if (Key < 0) throw EOraError(Routine.QualifiedName() + ": the query has no ROWID_QUERY column");
 
-  String Table = "\"" + Routine.Schema + "\".x$order_lines_report";
-  const char* Where = " WHERE guid_service = ?1 AND name_query = ?2 AND rowid_query = ?3";
-  TSqliteStatement Insert(Connection.Handle(), "INSERT INTO " + Table +
-                          " (guid_service, name_query, rowid_query) SELECT ?1, ?2, ?3 WHERE NOT EXISTS"
-                          " (SELECT 1 FROM " + Table + Where + ")");
-  TSqliteStatement Remove(Connection.Handle(), "DELETE FROM " + Table + Where);
+  // The selected row ids go to a scratch table, so each operation is one
+  // statement over the marks table.
+  sqlite3* Db = Connection.Handle();
+  sqlite3_exec(Db, "CREATE TEMP TABLE IF NOT EXISTS ORA_RCHECK_ROWS (ROWID_QUERY PRIMARY KEY, MARKED)"
+                   "; DELETE FROM temp.ORA_RCHECK_ROWS", nullptr, nullptr, nullptr);
+  TSqliteStatement Keep(Db, "INSERT OR IGNORE INTO temp.ORA_RCHECK_ROWS (ROWID_QUERY) VALUES (?1)");
   for (const std::vector<Variant>& Row : Selected.Rows) {
     if (VarIsNull(Row[size_t(Key)])) continue;
-    TSqliteStatement* First = Mark == TMark::None ? &Remove : &Insert;
-    First->Reset();
-    First->Bind(1, Inputs[Guid]);
-    First->Bind(2, Inputs[Query]);
-    First->Bind(3, Row[size_t(Key)]);
-    First->Step();
-    bool Changed = sqlite3_changes(Connection.Handle()) > 0;
-    if (Mark == TMark::Invert && !Changed) {
-      Remove.Reset();
-      Remove.Bind(1, Inputs[Guid]);
-      Remove.Bind(2, Inputs[Query]);
-      Remove.Bind(3, Row[size_t(Key)]);
-      Remove.Step();
-    }
+    Keep.Reset();
+    Keep.Bind(1, Row[size_t(Key)]);
+    Keep.Step();
   }
+  String Marks = "\"" + Routine.Schema + "\".x$order_lines_report";
+  String Chosen = "SELECT ROWID_QUERY FROM temp.ORA_RCHECK_ROWS";
+  String Own = " WHERE guid_service = ?1 AND name_query = ?2 AND rowid_query IN ";
+  std::vector<String> Steps;
+  if (Mark == TMark::Invert)
+    Steps = {"UPDATE temp.ORA_RCHECK_ROWS SET MARKED = 1 WHERE ROWID_QUERY IN (SELECT rowid_query FROM " + Marks +
+                 " WHERE guid_service = ?1 AND name_query = ?2)",
+             "DELETE FROM " + Marks + Own + "(" + Chosen + " WHERE MARKED = 1)",
+             "INSERT INTO " + Marks + " (guid_service, name_query, rowid_query) SELECT ?1, ?2, ROWID_QUERY"
+                 " FROM temp.ORA_RCHECK_ROWS WHERE MARKED IS NULL"};
+  else if (Mark == TMark::None)
+    Steps = {"DELETE FROM " + Marks + Own + "(" + Chosen + ")"};
+  else
+    Steps = {"INSERT OR IGNORE INTO " + Marks + " (guid_service, name_query, rowid_query) SELECT ?1, ?2, ROWID_QUERY"
+             " FROM temp.ORA_RCHECK_ROWS"};
+  for (const String& Sql : Steps) {
+    TSqliteStatement Step(Db, Sql);
+    for (Integer I = 1; I <= Step.ParamCount(); ++I) Step.Bind(I, Inputs[I == 1 ? Guid : Query]);
+    Step.Step();
+  }
+  sqlite3_exec(Db, "DELETE FROM temp.ORA_RCHECK_ROWS", nullptr, nullptr, nullptr);
   TOraCallOutcome Outcome;
   Outcome.Result = Null();
   Outcome.Outputs.resize(Inputs.size());

@@ -1,0 +1,111 @@
+// Timings of the data-access layer on a large generated database: the
+// clients list with its marks (translated outer join), one client's
+// coupons, whole-query marking, and the translation itself.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "SchemaBuilder.h"
+#include "oda/OraConnection.h"
+#include "oda/OracleDialect.h"
+
+namespace {
+
+constexpr std::int64_t Clients = 20000;
+constexpr std::int64_t Groups = 200;
+constexpr std::int64_t CouponsPerClient = 20;
+
+const char* ClientsQuery =
+    "SELECT DECODE(x.guid_service, NULL, '-', '+') AS rcheck, v.* "
+    "FROM KMR.v_kmrclient v, KMR.x$order_lines_report x "
+    "WHERE 'A65BE366-01C4-4882-87AF-A68BB7F89F77' = x.guid_service(+) "
+    "AND 'OraQuery1' = x.name_query(+) AND v.rowid_query = x.rowid_query(+)";
+
+// One large database for the whole run, opened the way the session opens it.
+class TBenchDatabase {
+public:
+  TBenchDatabase() {
+    FFile = (std::filesystem::temp_directory_path() / "kelvarin-bench.db").string();
+    BuildKelvarinDatabase(FFile, KELVARIN_SCHEMA_DIR, TLargeDataSize{Clients, Groups, CouponsPerClient});
+    sqlite3_open(":memory:", &FDb);
+    sqlite3_exec(FDb, ("ATTACH DATABASE '" + FFile + "' AS KMR; BEGIN").c_str(), nullptr, nullptr, nullptr);
+    FConnection = std::make_unique<TOraConnection>(FDb, "KMR");
+  }
+  ~TBenchDatabase() {
+    FConnection.reset();
+    sqlite3_close_v2(FDb);
+    std::filesystem::remove(FFile);
+  }
+  TOraConnection& Connection() { return *FConnection; }
+
+  static TBenchDatabase& Instance() {
+    static TBenchDatabase Database;
+    return Database;
+  }
+
+private:
+  std::string FFile;
+  sqlite3* FDb = nullptr;
+  std::unique_ptr<TOraConnection> FConnection;
+};
+
+void MarkAll(TOraConnection& Connection, const char* Operation) {
+  TOraParamValues Params{{"G", "A65BE366-01C4-4882-87AF-A68BB7F89F77"}, {"Q", "OraQuery1"},
+                         {"S", ClientsQuery}, {"T", Operation}};
+  Connection.Prepare("begin KMR.TEMP_SELECT_PACK.RCHECK_ALL(:G, :Q, :S, :T); end;")->Execute(Params);
+}
+
+void BM_TranslateClientsQuery(benchmark::State& State) {
+  for (auto _ : State) benchmark::DoNotOptimize(TranslateOracleSql(ClientsQuery));
+}
+BENCHMARK(BM_TranslateClientsQuery);
+
+void BM_OpenAndFetchClientsList(benchmark::State& State) {
+  TOraConnection& Connection = TBenchDatabase::Instance().Connection();
+  MarkAll(Connection, "INVERT");
+  std::vector<Variant> Row;
+  for (auto _ : State) {
+    auto Cursor = Connection.Prepare(std::string(ClientsQuery) + " ORDER BY ID")->Open({});
+    std::int64_t Rows = 0;
+    while (Cursor->Fetch(Row)) ++Rows;
+    if (Rows != Clients) State.SkipWithError("wrong row count");
+  }
+  MarkAll(Connection, "INVERT");
+  State.SetItemsProcessed(State.iterations() * Clients);
+}
+BENCHMARK(BM_OpenAndFetchClientsList)->Unit(benchmark::kMillisecond);
+
+void BM_OneClientsCoupons(benchmark::State& State) {
+  TOraConnection& Connection = TBenchDatabase::Instance().Connection();
+  auto Command = Connection.Prepare(
+      "begin :RESULT := KMR.TES_MORAS.GET_CLIENT_COUPONS(:PID_CLIENT, :P_WHO, :P_DATE_START, :P_DATE_END, "
+      ":P_NEED_SRV_LIST); end;");
+  std::vector<Variant> Row;
+  std::int64_t Client = 0;
+  for (auto _ : State) {
+    std::int64_t Id = 100001 + (Client++ % Clients);
+    TOraParamValues Params{{"PID_CLIENT", double(Id)}, {"P_WHO", Id % 3 == 0 ? 0.0 : 1.0},
+                           {"P_DATE_START", VarFromDateTime(Date() - 365)}, {"P_DATE_END", VarFromDateTime(Date())},
+                           {"P_NEED_SRV_LIST", 0.0}};
+    Command->Execute(Params);
+    while (Params.back().Cursor->Fetch(Row)) {
+    }
+  }
+}
+BENCHMARK(BM_OneClientsCoupons)->Unit(benchmark::kMicrosecond);
+
+void BM_MarkAndUnmarkTheWholeList(benchmark::State& State) {
+  TOraConnection& Connection = TBenchDatabase::Instance().Connection();
+  for (auto _ : State) {
+    MarkAll(Connection, "ALL");
+    MarkAll(Connection, "NOT");
+  }
+  State.SetItemsProcessed(State.iterations() * Clients * 2);
+}
+BENCHMARK(BM_MarkAndUnmarkTheWholeList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
