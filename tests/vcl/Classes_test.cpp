@@ -89,8 +89,8 @@ TEST(TComponent, NamesAreIdentifiersUniqueAmongTheOwnersComponents) {
   struct Case {
     const char* Name;
     bool Valid;
-  } Cases[] = {{"_x9", true}, {"Edit_2", true}, {"", true}, {"9x", false}, {"a b", false},
-               {"a-b", false}, {"Имя", false}, {"ORAQUERY1", false}};
+  } Cases[] = {{"_x9", true},  {"Edit_2", true}, {"", true},     {"9x", false},
+               {"a b", false}, {"a-b", false},   {"Имя", false}, {"ORAQUERY1", false}};
   for (const Case& C : Cases) {
     if (C.Valid) {
       EXPECT_NO_THROW(B->SetName(C.Name)) << C.Name;

@@ -11,7 +11,10 @@ namespace {
 class TTextHook {
 public:
   TTextHook(TControl& Control, String From, String To)
-      : FControl(Control), FSaved(Control.WindowProc()), FFrom(std::move(From)), FTo(std::move(To)) {
+      : FControl(Control),
+        FSaved(Control.WindowProc()),
+        FFrom(std::move(From)),
+        FTo(std::move(To)) {
     Control.SetWindowProc(MakeEvent<&TTextHook::WndProc>(this));
   }
   void Restore() { FControl.SetWindowProc(FSaved); }

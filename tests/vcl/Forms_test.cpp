@@ -41,10 +41,8 @@ TEST(TCustomForm, CloseDoesWhatTheHandlersDecide) {
     bool Freed;
   } Cases[] = {
       {false, caFree, 0, true, false},  // refused: OnClose is not even asked
-      {true, caNone, 1, true, false},
-      {true, caHide, 1, false, false},
-      {true, caMinimize, 1, true, false},
-      {true, caFree, 1, false, true},
+      {true, caNone, 1, true, false},     {true, caHide, 1, false, false},
+      {true, caMinimize, 1, true, false}, {true, caFree, 1, false, true},
   };
   for (const Case& C : Cases) {
     bool Destroyed = false;
@@ -87,7 +85,8 @@ TEST(TApplication, BoxesBelongToTheActiveWindowElseTheMainForm) {
   Application->SetMainForm(&Main);
   SetActiveWindow(0);
   Host.Answer(IDCANCEL);
-  EXPECT_EQ(Application->MessageBox("Quit?", "Console", MB_YESNOCANCEL | MB_ICONQUESTION), IDCANCEL);
+  EXPECT_EQ(Application->MessageBox("Quit?", "Console", MB_YESNOCANCEL | MB_ICONQUESTION),
+            IDCANCEL);
   Dialog.Show();
   Application->MessageBox("Quit?", "Console");
   Application->SetMainForm(nullptr);

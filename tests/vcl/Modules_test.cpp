@@ -1,7 +1,6 @@
 #include "rtl/Modules.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -62,7 +61,8 @@ TEST_F(ModulesTest, PathIsOpenedExactlyAndKeepsItsFullName) {
 }
 
 TEST_F(ModulesTest, FailuresGiveNoHandleAndAReason) {
-  for (const String& Name : {String("Missing.dll"), (Root / "console" / "Missing.dll").string(), String()}) {
+  for (const String& Name :
+       {String("Missing.dll"), (Root / "console" / "Missing.dll").string(), String()}) {
     EXPECT_EQ(LoadLibrary(Name), nullptr) << Name;
     EXPECT_FALSE(LastLibraryError().empty()) << Name;
   }

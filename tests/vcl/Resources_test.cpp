@@ -45,13 +45,14 @@ TEST_F(ResourcesTest, FoundByNameOrIdAndKind) {
     Integer Id;
     TResourceKind Kind;
   } Cases[] = {
-      {"ICON1", 0, RT_BITMAP},         // another kind
-      {nullptr, 8, RT_BITMAP},         // another id
-      {"7", 0, RT_BITMAP},             // an id is no name
+      {"ICON1", 0, RT_BITMAP},  // another kind
+      {nullptr, 8, RT_BITMAP},  // another id
+      {"7", 0, RT_BITMAP},      // an id is no name
       {"Picture", 0, RT_GROUP_ICON},
   };
   for (const Missing& C : Cases) {
-    const TResource* Found = C.Name ? FindResource(Sample, C.Name, C.Kind) : FindResource(Sample, C.Id, C.Kind);
+    const TResource* Found =
+        C.Name ? FindResource(Sample, C.Name, C.Kind) : FindResource(Sample, C.Id, C.Kind);
     EXPECT_EQ(Found, nullptr) << (C.Name ? C.Name : "") << C.Id;
   }
 }

@@ -54,7 +54,8 @@ TEST(PublishedProperties, AreFoundByNameInAnyCaseAlongTheClassChain) {
   TPlainSample Sample(nullptr);
   for (const char* Name : {"caption", "HINT", "Lines", "sourcereference", "Name", "tag"})
     EXPECT_TRUE(IsPublishedProp(&Sample, Name)) << Name;
-  for (const char* Name : {"Text", "Caption ", ""}) EXPECT_FALSE(IsPublishedProp(&Sample, Name)) << Name;
+  for (const char* Name : {"Text", "Caption ", ""})
+    EXPECT_FALSE(IsPublishedProp(&Sample, Name)) << Name;
   EXPECT_EQ(GetPropInfo(TSample::StaticClass(), "lines")->Kind, pkStrings);
   EXPECT_EQ(GetPropInfo(TObject::StaticClass(), "Name"), nullptr);
   EXPECT_EQ(GetPropInfo(static_cast<const TObject*>(nullptr), "Name"), nullptr);
@@ -99,11 +100,14 @@ TEST(PublishedProperties, MisuseRaisesWithThePropertysName) {
     }
     return String("no exception");
   };
-  EXPECT_EQ(Message([&] { GetStrProp(&Sample, "Text"); }), "EPropertyError: Property Text does not exist");
-  EXPECT_EQ(Message([&] { SetStrProp(&Sample, "Hint", "x"); }), "EPropertyError: Property Hint is read-only");
+  EXPECT_EQ(Message([&] { GetStrProp(&Sample, "Text"); }),
+            "EPropertyError: Property Text does not exist");
+  EXPECT_EQ(Message([&] { SetStrProp(&Sample, "Hint", "x"); }),
+            "EPropertyError: Property Hint is read-only");
   EXPECT_EQ(Message([&] { GetOrdProp(&Sample, "Caption"); }),
             "EPropertyConvertError: Invalid property type: Caption");
-  EXPECT_EQ(Message([&] { GetStrProp(&Sample, "Lines"); }), "EPropertyConvertError: Invalid property type: Lines");
+  EXPECT_EQ(Message([&] { GetStrProp(&Sample, "Lines"); }),
+            "EPropertyConvertError: Invalid property type: Lines");
   EXPECT_EQ(Message([&] { SetObjectProp(&Sample, "SourceReference", &NotASample); }),
             "EInvalidCast: Invalid class typecast");
   EXPECT_EQ(Sample.Source(), nullptr);

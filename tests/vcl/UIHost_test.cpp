@@ -1,7 +1,6 @@
 #include "vcl/UIHost.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -79,7 +78,7 @@ TEST(TerminalHost, PrintsEachBoxAndTakesOneScriptLinePerBox) {
   EXPECT_EQ(Host.MessageBox(0, "Again?", "Reports", Question), IDNO);  // not a button
   EXPECT_EQ(Host.MessageBox(0, "Again?", "Reports", Question), IDCANCEL);
   EXPECT_EQ(Host.MessageBox(0, "Again?", "Reports", Question), IDYES);  // by number
-  Host.ShowMessage("Sent");                                              // script over
+  Host.ShowMessage("Sent");                                             // script over
   EXPECT_EQ(Host.MessageBox(0, "Retry?", "", MB_RETRYCANCEL | MB_ICONERROR), IDRETRY);
 
   const String Text = Out.str();

@@ -17,7 +17,8 @@ public:
   void WndProc(TMessage& Message) {
     Received.push_back(Message.Msg);
     if (Message.Msg == WM_USER + 1) Message.Result = static_cast<LRESULT>(Message.WParam * 2);
-    if (Message.Msg == WM_USER + 2 && Forward) Message.Result = SendMessage(Forward, WM_USER + 7) + 1;
+    if (Message.Msg == WM_USER + 2 && Forward)
+      Message.Result = SendMessage(Forward, WM_USER + 7) + 1;
     if (Message.Msg == WM_USER + 7) Message.Result = SendMessage(Forward, WM_USER + 1, 21);
     if (Message.Msg == WM_USER + 3) DeallocateHWnd(Handle);
   }

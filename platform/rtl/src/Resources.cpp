@@ -18,11 +18,11 @@ const TResource* FindIn(HMODULE Module, TResourceKind Kind,
 }  // namespace
 
 const TResource* FindResource(HMODULE Module, const String& Name, TResourceKind Kind) {
-  return FindIn(Module, Kind, [&](const TResource& Entry) {
-    return Entry.Name && SameText(Entry.Name, Name);
-  });
+  return FindIn(Module, Kind,
+                [&](const TResource& Entry) { return Entry.Name && SameText(Entry.Name, Name); });
 }
 
 const TResource* FindResource(HMODULE Module, Integer Id, TResourceKind Kind) {
-  return FindIn(Module, Kind, [&](const TResource& Entry) { return !Entry.Name && Entry.Id == Id; });
+  return FindIn(Module, Kind,
+                [&](const TResource& Entry) { return !Entry.Name && Entry.Id == Id; });
 }

@@ -7,9 +7,12 @@
 namespace {
 
 bool IsValidIdent(const String& S) {
-  auto IsAlpha = [](char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; };
+  auto IsAlpha = [](char C) {
+    return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_';
+  };
   if (S.empty() || !IsAlpha(S[0])) return false;
-  return std::all_of(S.begin() + 1, S.end(), [&](char C) { return IsAlpha(C) || (C >= '0' && C <= '9'); });
+  return std::all_of(S.begin() + 1, S.end(),
+                     [&](char C) { return IsAlpha(C) || (C >= '0' && C <= '9'); });
 }
 
 void Erase(std::vector<TComponent*>& List, TComponent* Item) { std::erase(List, Item); }
@@ -40,10 +43,12 @@ void TComponent::SetName(const String& NewName) {
   FName = NewName;
 }
 
-void TComponent::ValidateName(TComponent* Owner, const String& NewName, const TComponent* Except) const {
+void TComponent::ValidateName(TComponent* Owner, const String& NewName,
+                              const TComponent* Except) const {
   if (!Owner || NewName.empty()) return;
   TComponent* Found = Owner->FindComponent(NewName);
-  if (Found && Found != Except) throw EComponentError("A component named " + NewName + " already exists");
+  if (Found && Found != Except)
+    throw EComponentError("A component named " + NewName + " already exists");
 }
 
 TComponent* TComponent::Components(Integer Index) const {

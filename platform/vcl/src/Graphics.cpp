@@ -24,7 +24,9 @@ std::vector<TLoadedIcon>& Icons() {
 }
 
 Integer ReadWord(const unsigned char* P) { return P[0] | (P[1] << 8); }
-Integer ReadLong(const unsigned char* P) { return P[0] | (P[1] << 8) | (P[2] << 16) | (P[3] << 24); }
+Integer ReadLong(const unsigned char* P) {
+  return P[0] | (P[1] << 8) | (P[2] << 16) | (P[3] << 24);
+}
 
 // The first image of an ".ico" file image: its directory entry must point
 // inside the file at a device-independent bitmap or a PNG image.
@@ -32,7 +34,8 @@ std::optional<TIconImage> FirstImage(const TResource& Resource) {
   const unsigned char* D = Resource.Data;
   const size_t Size = Resource.Size;
   constexpr size_t HeaderSize = 6, EntrySize = 16, DibHeaderSize = 40;
-  if (Size < HeaderSize + EntrySize || ReadWord(D) != 0 || ReadWord(D + 2) != 1 || ReadWord(D + 4) < 1)
+  if (Size < HeaderSize + EntrySize || ReadWord(D) != 0 || ReadWord(D + 2) != 1 ||
+      ReadWord(D + 4) < 1)
     return std::nullopt;
   const unsigned char* Entry = D + HeaderSize;
   const size_t ImageSize = static_cast<Cardinal>(ReadLong(Entry + 8));
@@ -40,7 +43,8 @@ std::optional<TIconImage> FirstImage(const TResource& Resource) {
   if (Offset > Size || ImageSize > Size - Offset) return std::nullopt;
   static const unsigned char Png[] = {0x89, 'P', 'N', 'G'};
   const bool IsPng = ImageSize >= sizeof Png && std::equal(Png, Png + sizeof Png, D + Offset);
-  if (!IsPng && (ImageSize < DibHeaderSize || ReadLong(D + Offset) != DibHeaderSize)) return std::nullopt;
+  if (!IsPng && (ImageSize < DibHeaderSize || ReadLong(D + Offset) != DibHeaderSize))
+    return std::nullopt;
   return TIconImage{Entry[0] ? Entry[0] : 256, Entry[1] ? Entry[1] : 256,
                     IsPng ? ReadWord(Entry + 6) : ReadWord(D + Offset + 14)};
 }

@@ -131,11 +131,14 @@ Integer TTerminalUIHost::Ask(const String& Heading, const String& Text, UINT Fla
   return Answer;
 }
 
-Integer TRecordingUIHost::MessageBox(HWND Owner, const String& Text, const String& Caption, UINT Flags) {
+Integer TRecordingUIHost::MessageBox(HWND Owner, const String& Text, const String& Caption,
+                                     UINT Flags) {
   return Record(ckMessageBox, Owner, Text, Caption, Flags);
 }
 
-void TRecordingUIHost::ShowMessage(const String& Text) { Record(ckShowMessage, 0, Text, String(), MB_OK); }
+void TRecordingUIHost::ShowMessage(const String& Text) {
+  Record(ckShowMessage, 0, Text, String(), MB_OK);
+}
 
 void TRecordingUIHost::Beep(UINT Type) { FBeeps.push_back(Type); }
 
@@ -145,8 +148,8 @@ void TRecordingUIHost::Clear() {
   FAnswers.clear();
 }
 
-Integer TRecordingUIHost::Record(TCallKind Kind, HWND Owner, const String& Text, const String& Caption,
-                                 UINT Flags) {
+Integer TRecordingUIHost::Record(TCallKind Kind, HWND Owner, const String& Text,
+                                 const String& Caption, UINT Flags) {
   Integer Answer = DefaultButton(Flags);
   if (!FAnswers.empty()) {
     Answer = FAnswers.front();

@@ -105,7 +105,9 @@ bool PeekMessage(TMsg& Msg, HWND Wnd, UINT RemoveMsg) {
   return false;
 }
 
-LRESULT DispatchMessage(const TMsg& Msg) { return SendMessage(Msg.Wnd, Msg.Message, Msg.WParam, Msg.LParam); }
+LRESULT DispatchMessage(const TMsg& Msg) {
+  return SendMessage(Msg.Wnd, Msg.Message, Msg.WParam, Msg.LParam);
+}
 
 void ProcessMessages() {
   TMsg Msg;

@@ -71,7 +71,8 @@ inline constexpr bool HasSetter = !std::is_same_v<decltype(Setter), std::nullptr
 template <auto Getter, auto Setter = nullptr>
 constexpr TPropInfo StrProperty(const char* Name) {
   TPropInfo Info{Name, pkString, {.Str = &vcl_detail::Get<Getter, String>}, {.Str = nullptr}};
-  if constexpr (vcl_detail::HasSetter<Setter>) Info.Set.Str = &vcl_detail::Set<Setter, const String&>;
+  if constexpr (vcl_detail::HasSetter<Setter>)
+    Info.Set.Str = &vcl_detail::Set<Setter, const String&>;
   return Info;
 }
 template <auto Getter, auto Setter = nullptr>
@@ -101,16 +102,16 @@ constexpr TPropInfo StringsProperty(const char* Name) {
 }
 
 // RTL_CLASS for a class that publishes properties of its own.
-#define RTL_PUBLISHED_CLASS(Name, ParentClass, ...)                                   \
-public:                                                                               \
-  static const TClassInfo* StaticClass() {                                            \
-    static const TPropInfo Properties[] = {__VA_ARGS__};                              \
-    static const TClassInfo Info{#Name, ParentClass::StaticClass(), Properties,       \
-                                 static_cast<Integer>(std::size(Properties))};        \
-    return &Info;                                                                     \
-  }                                                                                   \
-  const TClassInfo* ClassType() const override { return StaticClass(); }              \
-                                                                                      \
+#define RTL_PUBLISHED_CLASS(Name, ParentClass, ...)                             \
+public:                                                                         \
+  static const TClassInfo* StaticClass() {                                      \
+    static const TPropInfo Properties[] = {__VA_ARGS__};                        \
+    static const TClassInfo Info{#Name, ParentClass::StaticClass(), Properties, \
+                                 static_cast<Integer>(std::size(Properties))};  \
+    return &Info;                                                               \
+  }                                                                             \
+  const TClassInfo* ClassType() const override { return StaticClass(); }        \
+                                                                                \
 private:
 
 // nil when Instance (or its class) publishes no property of that name.
