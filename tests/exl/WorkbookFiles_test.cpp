@@ -1,0 +1,101 @@
+#include "exl/WorkbookFiles.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sys/stat.h>
+
+#include "WorkbookDump.h"
+#include "exl/WorkbookError.h"
+
+using testing::AllOf;
+using testing::Contains;
+using testing::HasSubstr;
+
+namespace {
+
+std::string Head(const std::string& File, size_t Count) {
+  std::ifstream In(File, std::ios::binary);
+  std::string Bytes(Count, '\0');
+  In.read(Bytes.data(), Count);
+  Bytes.resize(In.gcount());
+  return Bytes;
+}
+
+std::unique_ptr<TWorkbook> SmallWorkbook(const String& Text) {
+  auto Book = std::make_unique<TWorkbook>();
+  Book->AddSheet("S").SetText(1, 1, Text);
+  return Book;
+}
+
+std::vector<std::string> FolderEntries(const TScratchFolder& Folder) {
+  std::vector<std::string> Names;
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder.Path()))
+    Names.push_back(Entry.path().filename().string());
+  std::sort(Names.begin(), Names.end());
+  return Names;
+}
+
+}  // namespace
+
+TEST(WorkbookFiles, ChoosesTheFormatByTheExtension) {
+  TScratchFolder Folder;
+  const std::string CompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  SaveWorkbook(*SmallWorkbook("x"), Folder.File("a.XLS"));
+  EXPECT_EQ(Head(Folder.File("a.XLS"), 8), CompoundFile);
+  SaveWorkbook(*SmallWorkbook("x"), Folder.File("b.xlsx"));
+  EXPECT_EQ(Head(Folder.File("b.xlsx"), 2), "PK");
+  SaveWorkbook(*SmallWorkbook("x"), Folder.File("c.Xlsm"));
+  EXPECT_THAT(DumpWorkbook(Folder.File("c.Xlsm")), Contains("content macro-enabled"));
+
+  for (const char* Name : {"d.txt", "e", "f.xls.bak"}) {
+    try {
+      SaveWorkbook(*SmallWorkbook("x"), Folder.File(Name));
+      ADD_FAILURE() << Name << " was written";
+    } catch (const EWorkbookError& E) {
+      EXPECT_THAT(E.Message(), AllOf(HasSubstr(Name), HasSubstr("names no workbook format")));
+    }
+  }
+  EXPECT_EQ(FolderEntries(Folder), (std::vector<std::string>{"a.XLS", "b.xlsx", "c.Xlsm"}));
+}
+
+TEST(WorkbookFiles, AFailedWriteLeavesTheTargetAsItWas) {
+  TScratchFolder Folder;
+  String Target = Folder.File("report.xls");
+  SaveWorkbook(*SmallWorkbook("old"), Target);
+  chmod(Target.c_str(), 0640);
+
+  TWorkbook TooLong;
+  TooLong.AddSheet("S").SetNumber(70000, 1, 1);
+  EXPECT_THROW(SaveWorkbook(TooLong, Target), EWorkbookError);
+  EXPECT_EQ(LoadWorkbook(Target)->Sheet(0).Value(1, 1).Text, "old");
+
+  SaveWorkbook(*SmallWorkbook("new"), Target);
+  EXPECT_EQ(LoadWorkbook(Target)->Sheet(0).Value(1, 1).Text, "new");
+  struct stat Info;
+  ASSERT_EQ(stat(Target.c_str(), &Info), 0);
+  EXPECT_EQ(Info.st_mode & 0777, 0640u) << "a replaced file keeps its permissions";
+  EXPECT_EQ(FolderEntries(Folder), std::vector<std::string>{"report.xls"}) << "no temporary file is left";
+
+  // A folder in the target's place cannot be replaced: an error, no litter.
+  std::filesystem::create_directory(Folder.File("taken.xlsx"));
+  EXPECT_THROW(SaveWorkbook(*SmallWorkbook("x"), Folder.File("taken.xlsx")), EWorkbookError);
+  EXPECT_EQ(FolderEntries(Folder), (std::vector<std::string>{"report.xls", "taken.xlsx"}));
+  EXPECT_THROW(SaveWorkbook(*SmallWorkbook("x"), Folder.File("missing/report.xls")), EWorkbookError);
+}
+
+TEST(WorkbookFiles, NamesTheFileThatCannotBeRead) {
+  TScratchFolder Folder;
+  for (const std::string& File : {Folder.File("absent.xls"), Folder.Path().string()}) {
+    try {
+      LoadWorkbook(File);
+      ADD_FAILURE() << File << " was read";
+    } catch (const EWorkbookError& E) {
+      EXPECT_THAT(E.Message(), HasSubstr("Cannot read workbook \"" + File + "\""));
+    }
+  }
+  SaveWorkbook(*SmallWorkbook("x"), Folder.File("new.xlsx"));
+  EXPECT_THROW(LoadWorkbook(Folder.File("new.xlsx")), EWorkbookError) << "Open XML files are written, not read";
+}
