@@ -1,0 +1,57 @@
+// The exports through which the console discovers the service.
+#include "ServiceExports.h"
+#include "rtl/Modules.h"
+#include "rtl/Resources.h"
+#include "uComFunctions.h"
+#include "uConsoleHandshake.h"
+#include "uINIConfig.h"
+#include "uQRVResLib.h"
+#include "uServiceTables.h"
+
+namespace {
+// Loading the module starts its units in dependency order; unloading stops
+// them in the reverse order.
+struct TModuleLifetime {
+  TModuleLifetime() {
+    InitializeINIConfig();
+    InitializeQRVResLib();
+    InitializeComFunctions();
+  }
+  ~TModuleLifetime() {
+    FinalizeComFunctions();
+    FinalizeConsoleHandshake();
+    FinalizeQRVResLib();
+    FinalizeINIConfig();
+  }
+} ModuleLifetime;
+}  // namespace
+
+extern "C" {
+
+const char* const* GetServiceList() { return ServiceNames; }
+
+void GetServiceAttribute(TServiceAttribute* Attr, const char* Name) {
+  int Index = FindService(Name);
+  if (Index < 0) {
+    ShowServiceNotFound(Name);
+    Index = 0;
+  }
+  Attr->Caption = ServiceCaptions[Index];
+  Attr->Hint = ServiceHints[Index];
+  Attr->Icon = LoadIcon(HInstance(), ServiceIcons[Index]);
+  Attr->IconName = ServiceIcons[Index];
+}
+
+const TReportInfo* GetReportList(const char* Name) {
+  if (IsFirstService(Name)) return ReportList;
+  ShowServiceNotFound(Name);
+  return nullptr;
+}
+
+const TAccessInfo* GetAccessList(const char* Name) {
+  if (IsFirstService(Name)) return AccessList;
+  ShowServiceNotFound(Name);
+  return nullptr;
+}
+
+}  // extern "C"

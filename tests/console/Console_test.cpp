@@ -1,0 +1,78 @@
+// The console program run as a user runs it, from the folder the build made.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+  int ExitCode;
+  std::string Output;
+};
+
+TRun RunConsole(const fs::path& Folder, const std::string& Arguments) {
+  std::string Command = "'" + (Folder / "console").string() + "' " + Arguments + " 2>&1 </dev/null";
+  TRun Run{-1, {}};
+  FILE* Pipe = popen(Command.c_str(), "r");
+  if (!Pipe) return Run;
+  char Buffer[4096];
+  size_t Got;
+  while ((Got = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0) Run.Output.append(Buffer, Got);
+  int Status = pclose(Pipe);
+  Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  return Run;
+}
+
+fs::path ConsoleDir() {
+  const char* Dir = std::getenv("KELVARIN_CONSOLE_DIR");
+  return Dir ? fs::path(Dir) : fs::path();
+}
+
+TEST(Console, ListsTheServiceItsReportsAndTheEmptyAccessList) {
+  TRun Run = RunConsole(ConsoleDir(), "");
+  ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+  for (const char* Expected :
+       {"Service A65BE366-01C4-4882-87AF-A68BB7F89F77", "Caption: Отчеты по электронным талонам",
+        "Icon: ICON1\n",
+        "0  2164AC79-8D78-4980-BC3C-FA083016D02B  Талоны клиентов  \"Талоны клиентов по дате создания \"",
+        "1  6321E554-FF98-4F86-9A25-A9506725C88A  Реализация талонов по дате погашения",
+        "2  F93AA823-54B4-4F2E-BCDD-EABE9158E2EB  Неотоваренные талоны", "Access list: empty"})
+    EXPECT_NE(Run.Output.find(Expected), std::string::npos) << Expected << "\n" << Run.Output;
+}
+
+TEST(Console, UnknownServiceGetsTheNotFoundBoxAndNoResult) {
+  TRun Run = RunConsole(ConsoleDir(), "--service NO-SUCH-SERVICE");
+  ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+  EXPECT_NE(Run.Output.find("NO-SUCH-SERVICE"), std::string::npos) << Run.Output;
+  EXPECT_NE(Run.Output.find("Reports: none"), std::string::npos) << Run.Output;
+  EXPECT_NE(Run.Output.find("Access list: none"), std::string::npos) << Run.Output;
+  // The attributes still come from the first service.
+  EXPECT_NE(Run.Output.find("Caption: Отчеты по электронным талонам"), std::string::npos);
+}
+
+TEST(Console, MissingModuleIsNamedWithThePathLookedFor) {
+  fs::path Folder = fs::temp_directory_path() / ("console-nomodule-" + std::to_string(::getpid()));
+  fs::create_directories(Folder);
+  for (const auto& Entry : fs::directory_iterator(ConsoleDir()))
+    if (Entry.is_regular_file() && Entry.path().filename() != "Kelvarin.dll")
+      fs::copy_file(Entry.path(), Folder / Entry.path().filename(), fs::copy_options::overwrite_existing);
+  TRun Run = RunConsole(Folder, "");
+  EXPECT_EQ(Run.ExitCode, 1);
+  EXPECT_NE(Run.Output.find((Folder / "Kelvarin.dll").string()), std::string::npos) << Run.Output;
+  fs::remove_all(Folder);
+}
+
+TEST(Console, BadArgumentIsExplained) {
+  TRun Run = RunConsole(ConsoleDir(), "--bogus");
+  EXPECT_EQ(Run.ExitCode, 1);
+  EXPECT_NE(Run.Output.find("usage: console"), std::string::npos) << Run.Output;
+}
+
+}  // namespace
