@@ -1,0 +1,195 @@
+#include "uItemID.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Tarnwell/Translate.h"
+#include "Tarnwell/Ucomresources.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/Strings.h"
+#include "vcl/UIHost.h"
+
+// ---- TDBItem ----
+
+TDBItem::TDBItem(double ID, const String& Name) : IsIDName(true), Name(Name) {
+  Keys = VarArrayCreate(0, 0);
+  Keys[0] = ID;
+}
+
+TDBItem::TDBItem(const Variant& mas) : Keys(mas) {
+  if (!VarIsArray(mas)) ShowMessage("TDBItem.Create(const mas: Variant): \r mas is not an array");
+}
+
+TDBItem::TDBItem(const Variant& mas, const String& Name) : TDBItem(mas) { this->Name = Name; }
+
+String TDBItem::GetFullText() const {
+  String Text;
+  if (VarIsArray(Keys)) {
+    for (Integer i = VarArrayLowBound(Keys, 1); i <= VarArrayHighBound(Keys, 1); ++i)
+      Text += VarToStr(Keys[i]) + ' ';
+  } else {
+    Text = VarToStr(Keys);
+  }
+  return Format("[%s] %s", {Text, Name});
+}
+
+String TDBItem::GetDisplayText() const {
+  if (!DisplayText.empty()) return DisplayText;
+  if (IsIDName) return Format("[%s] %s", {FloatToStr(GetID()), Name});
+  return Name;
+}
+
+double TDBItem::GetID() const {
+  if (VarIsEmpty(Keys)) throw Exception("TDBItem.GetID: \rVarIsEmpty");
+  if (!VarIsArray(Keys)) throw Exception("TDBItem.GetID: Param is not array");
+  if (VarArrayHighBound(Keys, 1) < 0) throw Exception("TDBItem.GetID: no elements in array");
+  return Keys[0].AsDouble();
+}
+
+// ---- TDBItemList ----
+
+TDBItemList::TDBItemList() = default;
+
+TDBItemList::~TDBItemList() {
+  Items.Clear();
+  CurrentItem.reset();
+}
+
+bool TDBItemList::Add(TDBItem* Item) {
+  if (IsExists(Item)) return false;
+  Items.Add(Item);
+  Item->Owner = this;
+  return true;
+}
+
+void TDBItemList::Clear() {
+  Items.Clear();
+  IsAll = false;
+}
+
+bool TDBItemList::IsExists(const TDBItem* Item) {
+  for (Integer i = 0; i < Count(); ++i)
+    if (this->Item(i)->Keys == Item->Keys) return true;
+  return false;
+}
+
+String TDBItemList::GetsParamList(Integer ind) const {
+  TDecimalSeparatorGuard Separator('.');
+  String S;
+  for (Integer i = 0; i < Count(); ++i) {
+    const Variant& Keys = Item(i)->Keys;
+    Assert(VarIsArray(Keys), "TDBItemList.GetsParamList: Param is not VarArray");
+    Assert(ind >= 0 && ind <= VarArrayHighBound(Keys, 1),
+           "TDBItemList.GetsParamList: Incorrect index ind = " + IntToStr(ind) + "\r\n");
+    const Variant& Key = Keys[ind];
+    S += (VarIsStr(Key) ? Key.AsString() : FloatToStr(Key.AsDouble())) + ',';
+  }
+  if (!S.empty()) S.pop_back();
+  return S;
+}
+
+String TDBItemList::GetAllText() const { return TranslateAplText(rstrAll); }
+
+// ---- TCardinalList ----
+
+bool TCardinalList::Find(Cardinal Value, Integer& Index) const {
+  bool Found = false;
+  Integer Lo = 0;
+  Integer Hi = FCount - 1;
+  while (Lo <= Hi) {
+    const Integer Mid = (Lo + Hi) / 2;
+    if (FItems[Mid] < Value) {
+      Lo = Mid + 1;
+    } else {
+      Hi = Mid - 1;
+      if (FItems[Mid] == Value) {
+        Found = true;
+        Lo = Mid;
+      }
+    }
+  }
+  Index = Lo;
+  return Found;
+}
+
+Integer TCardinalList::Add(Cardinal Value, bool& Found) {
+  Integer Index;
+  Found = Find(Value, Index);
+  if (!Found) {
+    if (FCount == Capacity()) Grow();
+    std::copy_backward(FItems.begin() + Index, FItems.begin() + FCount,
+                       FItems.begin() + FCount + 1);
+    FItems[Index] = Value;
+    ++FCount;
+  }
+  return Index;
+}
+
+void TCardinalList::Clear() {
+  FCount = 0;
+  if (Capacity() != 0) SetCapacity(0);
+}
+
+Cardinal TCardinalList::Items(Integer Index) const {
+  if (Index < 0 || Index >= FCount)
+    throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  return FItems[Index];
+}
+
+void TCardinalList::Grow() {
+  const Integer Old = Capacity();
+  const Integer Delta = Old > 64 ? Old / 4 : Old > 8 ? 16 : 4;
+  SetCapacity(Old + Delta);
+}
+
+void TCardinalList::SetCapacity(Integer NewCapacity) {
+  FItems.resize(NewCapacity);
+  FItems.shrink_to_fit();
+}
+
+// ---- TDBItemListEx ----
+
+namespace {
+
+constexpr std::array<Cardinal, 256> MakeCrcTable() {
+  std::array<Cardinal, 256> Table{};
+  for (Cardinal n = 0; n < 256; ++n) {
+    Cardinal c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    Table[n] = c;
+  }
+  return Table;
+}
+
+constexpr std::array<Cardinal, 256> CrcTable = MakeCrcTable();
+
+}  // namespace
+
+Cardinal KeyHash(const Variant& Keys) {
+  Cardinal Hash = 0xFFFFFFFFu;
+  for (Integer i = VarArrayLowBound(Keys, 1); i <= VarArrayHighBound(Keys, 1); ++i)
+    for (Byte b : VarRawBytes(Keys[i])) Hash = CrcTable[(Hash ^ b) & 0xFF] ^ (Hash >> 8);
+  return Hash;
+}
+
+void TDBItemListEx::Clear() {
+  TDBItemList::Clear();
+  Hashes.Clear();
+  FKeysByHash.clear();
+}
+
+bool TDBItemListEx::IsExists(const TDBItem* Item) {
+  bool Found;
+  const Integer Index = Hashes.Add(KeyHash(Item->Keys), Found);
+  if (!Found) {
+    FKeysByHash.insert(FKeysByHash.begin() + Index, std::vector<Variant>{Item->Keys});
+    return false;
+  }
+  // Different keys may share a hash: only an equal key is a duplicate.
+  std::vector<Variant>& Recorded = FKeysByHash[Index];
+  if (std::find(Recorded.begin(), Recorded.end(), Item->Keys) != Recorded.end()) return true;
+  Recorded.push_back(Item->Keys);
+  return false;
+}
