@@ -103,7 +103,7 @@ bool CreateDir(const String& Directory) {
 }
 
 bool ForceDirectories(const String& Directory) {
-  if (Directory.empty()) throw EInOutError("Unable to create directory");
+  if (Directory.empty()) throw EInOutError(SCannotCreateDir);
   const String Dir = ExcludeTrailingPathDelimiter(Directory);
   if (Dir.empty() || DirectoryExists(Dir)) return true;
   const String Parent = ExtractFilePath(Dir);

@@ -5,6 +5,8 @@
 #include "rtl/Types.h"
 
 inline constexpr char PathDelim = '/';
+// The text of the error a folder that cannot be made raises.
+inline constexpr char SCannotCreateDir[] = "Unable to create directory";
 
 // Up to and including the last delimiter; empty without one.
 String ExtractFilePath(const String& FileName);
@@ -33,7 +35,7 @@ bool DirectoryExists(const String& Directory);
 // One folder level.
 bool CreateDir(const String& Directory);
 // The folder with all missing parents; True when it exists afterwards.
-// An empty name raises EInOutError "Unable to create directory".
+// An empty name raises EInOutError SCannotCreateDir.
 bool ForceDirectories(const String& Directory);
 bool DeleteFile(const String& FileName);
 // Fails when NewName exists already.

@@ -1,0 +1,86 @@
+#include "uLongPathFiles.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "rtl/Classes.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Files.h"
+#include "rtl/Strings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TNetworkNameResolver NetworkNameResolver = nullptr;
+
+}  // namespace
+
+bool LongMoveFile(const String& OldName, const String& NewName) {
+  std::error_code Error;
+  fs::rename(OldName, NewName, Error);
+  if (!Error) return true;
+  if (Error != std::errc::cross_device_link) return false;
+  return LongCopyFile(OldName, NewName, false) && DeleteFile(OldName);
+}
+
+bool LongCreateDir(const String& Dir) { return CreateDir(Dir); }
+
+bool LongForceDirectories(const String& Dir) {
+  if (Dir.empty()) throw EInOutError(SCannotCreateDir);
+  const String Folder = ExcludeTrailingPathDelimiter(Dir);
+  if (Folder.empty()) return LongDirectoryExists(String(1, PathDelim));
+  if (LongDirectoryExists(Folder)) return true;
+  // A folder with nothing above it to make first is there or not.
+  const String Parent = ExtractFilePath(Folder);
+  if (Parent.empty() || Parent == Folder) return false;
+  return LongForceDirectories(Parent) && LongCreateDir(Folder);
+}
+
+bool LongDirectoryExists(const String& Name) { return DirectoryExists(Name); }
+
+bool LongFileExists(const String& Name) { return FileExists(Name); }
+
+bool LongDeleteFile(const String& Name) { return DeleteFile(Trim(Name)); }
+
+bool LongCopyFile(const String& Source, const String& Target, bool FailIfExists) {
+  std::error_code Error;
+  const fs::copy_options Options =
+      FailIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
+  return fs::copy_file(Source, Target, Options, Error) && !Error;
+}
+
+std::vector<bool> LongCopyFiles(const String& Sources, const String& Targets) {
+  TStringList SourceList;
+  SourceList.SetCommaText(Sources);
+  TStringList TargetList;
+  TargetList.SetCommaText(Targets);
+  std::vector<bool> Copied;
+  for (Integer i = 0; i < SourceList.Count(); ++i) {
+    const String Target = TargetList.Strings(i);
+    Copied.push_back(LongForceDirectories(ExtractFilePath(Target)) &&
+                     LongCopyFile(SourceList.Strings(i), Target, false));
+  }
+  return Copied;
+}
+
+String GetUniqueFileName(const String& FileName) {
+  const String Ext = ExtractFileExt(FileName);
+  const String Base = FileName.substr(0, FileName.size() - Ext.size());
+  String Candidate = FileName;
+  for (Integer i = 0; LongFileExists(Candidate); ++i) Candidate = Base + IntToStr(i) + Ext;
+  return Candidate;
+}
+
+String LongExpandFileName(const String& Name) { return ExpandFileName(Name); }
+
+String LongExpandUNCFileName(const String& Name) {
+  const String Full = LongExpandFileName(Name);
+  return Full.empty() ? Full : DriveToUNCName(Full);
+}
+
+String DriveToUNCName(const String& Path) {
+  return NetworkNameResolver ? NetworkNameResolver(Path) : Path;
+}
+
+void SetNetworkNameResolver(TNetworkNameResolver Resolver) { NetworkNameResolver = Resolver; }
