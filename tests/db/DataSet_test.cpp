@@ -385,6 +385,7 @@ public:
   TPortionSource(TComponent* AOwner, int Rows) : TDataSet(AOwner), FRowsInSource(Rows) {}
   ~TPortionSource() override { Close(); }
   int Portions = 0;
+  String CountsAfterFetch;  // RecordCount as each further portion arrived
 
 protected:
   void InternalInitFieldDefs() override {
@@ -402,6 +403,7 @@ protected:
     for (int K = 0; K < 2 && FNext < FRowsInSource; ++K, ++FNext) AppendSourceRow({FNext + 1, "-", "x"});
     return FNext < FRowsInSource;
   }
+  void DoAfterFetch() override { CountsAfterFetch += IntToStr(RecordCount()) + ";"; }
 
 private:
   int FRowsInSource;
@@ -419,6 +421,7 @@ TEST(RowSource, RowsArriveInPortionsAsMovesNeedThem) {
   DS.Last();
   EXPECT_EQ(DS.RecordCount(), 5);
   EXPECT_EQ(DS.Portions, 3);
+  EXPECT_EQ(DS.CountsAfterFetch, "4;5;");
 }
 
 TEST(RowSource, EditsStayLocalUntilTheRowsAreReadAgain) {

@@ -136,12 +136,11 @@ void TDataSet::Open() {
     FCanFetch = true;
     FState = dsBrowse;
     if (FFiltered) BindFilter(*FFilterExpr);
-    std::vector<TField*> Sort = FieldList(FSortFieldNames);
-    FSortSlots.clear();
-    for (TField* F : Sort) FSortSlots.push_back(F->FSlot);
+    FSortSlots = SortSlots(FSortFieldNames);
     BuildView();
   } catch (...) {
     FState = dsInactive;
+    FCanFetch = false;
     FRows.clear();
     FView.clear();
     FCurrent = -1;
@@ -153,9 +152,7 @@ void TDataSet::Open() {
     ReleaseFields();
     throw;
   }
-  FBof = true;
-  FEof = !HasVisible(0);
-  FCurrent = FEof ? -1 : 0;
+  PositionFirst();
   NotifyLinks(TLinkEvent::ActiveChanged);
   DoAfterOpen();
   DoAfterScroll();
@@ -197,9 +194,7 @@ void TDataSet::Refresh() {
     InternalRefresh();
   } catch (...) {
     BuildView();
-    FCurrent = FView.empty() ? -1 : 0;
-    FBof = true;
-    FEof = FView.empty();
+    PositionFirst();
     NotifyLinks(TLinkEvent::DataSetChanged);
     throw;
   }
@@ -413,22 +408,28 @@ void TDataSet::BuildView() {
     std::sort(FView.begin(), FView.end(), [this](const TRow* A, const TRow* B) { return RowLess(A, B); });
 }
 
-Integer TDataSet::PlaceRow(TRow* Row) {
-  FView.erase(std::remove(FView.begin(), FView.end(), Row), FView.end());
-  if (!Passes(*Row)) return -1;
+Integer TDataSet::PlaceRow(TRow* Row, Integer Index) {
+  bool Visible = Passes(*Row);
+  if (Index >= 0) {
+    size_t I = static_cast<size_t>(Index);
+    bool InOrder = (I == 0 || RowLess(FView[I - 1], Row)) && (I + 1 == FView.size() || RowLess(Row, FView[I + 1]));
+    if (Visible && InOrder) return Index;  // the usual edit: the row stays where it is
+    FView.erase(FView.begin() + Index);
+  }
+  if (!Visible) return -1;
   auto At = std::lower_bound(FView.begin(), FView.end(), Row,
                              [this](const TRow* A, const TRow* B) { return RowLess(A, B); });
-  auto Index = At - FView.begin();
+  auto Place = At - FView.begin();
   FView.insert(At, Row);
-  return static_cast<Integer>(Index);
+  return static_cast<Integer>(Place);
 }
 
 void TDataSet::Renumber(size_t From) {
   for (size_t I = From; I < FRows.size(); ++I) FRows[I]->Order = I;
 }
 
-bool TDataSet::FetchMore() {
-  if (!FCanFetch) return false;
+void TDataSet::FetchMore() {
+  if (!FCanFetch) return;
   size_t Before = FRows.size();
   try {
     TRestore<bool> Loading(FLoadingRows, true);
@@ -439,7 +440,7 @@ bool TDataSet::FetchMore() {
   }
   for (size_t I = Before; I < FRows.size(); ++I)
     if (Passes(*FRows[I])) FView.push_back(FRows[I].get());
-  return FRows.size() > Before;
+  if (FRows.size() > Before) DoAfterFetch();
 }
 
 void TDataSet::FetchAll() {
@@ -455,6 +456,21 @@ Integer TDataSet::ViewIndexOf(Int64 RowId) const {
   for (size_t I = 0; I < FView.size(); ++I)
     if (FView[I]->Id == RowId) return static_cast<Integer>(I);
   return -1;
+}
+
+void TDataSet::PositionFirst() {
+  FBof = true;
+  FEof = !HasVisible(0);
+  FCurrent = FEof ? -1 : 0;
+}
+
+std::vector<Integer> TDataSet::SortSlots(const String& Names) const {
+  std::vector<Integer> Slots;
+  for (TField* F : FieldList(Names)) {
+    if (F->FieldKind() != fkData) DatabaseError("Field '" + F->FieldName() + "' cannot be used in an index", this);
+    Slots.push_back(F->FSlot);
+  }
+  return Slots;
 }
 
 // --- navigation -----------------------------------------------------------
@@ -473,9 +489,7 @@ void TDataSet::First() {
   CheckBrowseMode();
   DoBeforeScroll();
   Integer Old = FCurrent;
-  FBof = true;
-  FEof = !HasVisible(0);
-  FCurrent = FEof ? -1 : 0;
+  PositionFirst();
   NotifyLinks(TLinkEvent::Scrolled, FCurrent - Old);
   DoAfterScroll();
 }
@@ -605,7 +619,7 @@ void TDataSet::Post() {
   FEditRow = nullptr;
   FModified = false;
   FState = dsBrowse;
-  Integer At = PlaceRow(Row);
+  Integer At = PlaceRow(Row, Inserting ? -1 : FCurrent);
   if (At >= 0) FCurrent = At;
   else if (!HasVisible(static_cast<size_t>(std::max(FCurrent, 0)))) FCurrent = static_cast<Integer>(FView.size()) - 1;
   FBof = FEof = FView.empty();
@@ -771,9 +785,7 @@ void TDataSet::BindFilter(TFilterExpr& Expr) {
 void TDataSet::ApplyFilterChange() {
   DoBeforeScroll();
   BuildView();
-  FBof = true;
-  FEof = !HasVisible(0);
-  FCurrent = FEof ? -1 : 0;
+  PositionFirst();
   NotifyLinks(TLinkEvent::DataSetChanged);
   DoAfterScroll();
 }
@@ -820,11 +832,7 @@ void TDataSet::SetSortFieldNames(const String& Names) {
     FSortFieldNames = Names;
     return;
   }
-  std::vector<Integer> Slots;
-  for (TField* F : FieldList(Names)) {
-    if (F->FieldKind() != fkData) DatabaseError("Field '" + F->FieldName() + "' cannot be used in an index", this);
-    Slots.push_back(F->FSlot);
-  }
+  std::vector<Integer> Slots = SortSlots(Names);
   CheckBrowseMode();
   FSortFieldNames = Names;
   FSortSlots = std::move(Slots);

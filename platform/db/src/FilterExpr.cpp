@@ -1,5 +1,7 @@
 #include "db/FilterExpr.h"
 
+#include <cstdlib>
+
 #include "db/DatabaseError.h"
 #include "db/Fields.h"
 #include "rtl/DateTime.h"

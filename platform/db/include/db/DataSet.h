@@ -38,9 +38,10 @@
 //             for the first time since it was read or posted, and after
 //             each write of a data field while editing
 //
-// Moving, locating and filtering post a pending edit first (or drop it
-// when nothing was written). Refresh, Lookup and the read-only properties
-// fire no events.
+// Every operation that moves, searches, filters or reads the rows again
+// first posts a pending edit (or drops it when nothing was written), with
+// the events of Post or Cancel. Refresh and Lookup fire no events of their
+// own; reading properties fires none.
 //
 // Data links hear: ActiveChanged on Open and Close; DataSetScrolled when the
 // current row moves; RecordChanged when a field of it is written;
@@ -227,6 +228,9 @@ protected:
   virtual void DoOnCalcFields() { Fire(OnCalcFields); }
   // After Refresh has read the rows again.
   virtual void DoAfterRefresh() {}
+  // After a further portion from InternalFetchMore has joined the visible
+  // rows (RecordCount counts it).
+  virtual void DoAfterFetch() {}
 
 private:
   friend class TField;
@@ -260,11 +264,16 @@ private:
   bool RowLess(const TRow* A, const TRow* B) const;
   void ReadMasterKeys();
   void BuildView();
-  Integer PlaceRow(TRow* Row);
+  // Puts a posted row where it belongs among the visible rows (Index: where
+  // it is now, -1 when it is new); answers its place, -1 when hidden.
+  Integer PlaceRow(TRow* Row, Integer Index);
   void Renumber(size_t From);
-  bool FetchMore();
+  void FetchMore();
   void FetchAll();
   bool HasVisible(size_t Index);
+  // The first visible row becomes current, without events.
+  void PositionFirst();
+  std::vector<Integer> SortSlots(const String& Names) const;
   Integer ViewIndexOf(Int64 RowId) const;
 
   // Operations shared by the public ones.

@@ -61,6 +61,7 @@ using TFieldNotifyEvent = TEvent<void(TField* Sender)>;
 class TField : public TComponent {
   RTL_CLASS(TField, TComponent)
 public:
+  // A field that goes away closes its data set first, without events.
   ~TField() override;
 
   TDataSet* DataSet() const { return FDataSet; }
