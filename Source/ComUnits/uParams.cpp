@@ -113,8 +113,8 @@ void TMyParam::_ShowError(Byte Code) const {
   } else if (Code == 1) {
     Detail = "\"" + FName + "\" parameter is not exists";
   }
-  AssertFailed("uParams.TMyParam._ShowError (Error " + IntToStr(2000 + Code) +
-                   ") by operation \"" + FName + "\" : parameter\r\n" + Detail,
+  AssertFailed("uParams.TMyParam._ShowError (Error " + IntToStr(2000 + Code) + ") by operation \"" +
+                   FName + "\" : parameter\r\n" + Detail,
                __FILE__, __LINE__);
 }
 

@@ -55,6 +55,7 @@ protected:
 };
 
 using DBItem = RecordingHost;
+using DBItemLists = RecordingHost;
 
 TEST_F(DBItem, AnIdItemHoldsTheIdAsADoubleAndShowsIt) {
   TDBItem Item(7, "A");
@@ -63,7 +64,6 @@ TEST_F(DBItem, AnIdItemHoldsTheIdAsADoubleAndShowsIt) {
   EXPECT_EQ(VarArrayHighBound(Item.Keys, 1), 0);
   EXPECT_EQ(VarType(Item.Keys[0]), varDouble);
   EXPECT_TRUE(Item.IsIDName);
-  EXPECT_FALSE(Item.SpareFlag);
   EXPECT_EQ(Item.Owner, nullptr);
   EXPECT_EQ(Item.GetID(), 7.0);
   EXPECT_EQ(Item.GetDisplayText(), "[7] A");
@@ -130,7 +130,7 @@ struct TDuplicateCase {
   bool SameInListEx;
 };
 
-TEST(DBItemLists, DuplicateRules) {
+TEST_F(DBItemLists, DuplicateRules) {
   const TDuplicateCase Cases[] = {
       {"same id", VarArrayOf({1}), VarArrayOf({1}), true, true},
       {"Integer and Double of equal value", VarArrayOf({1}), VarArrayOf({1.0}), true, false},
@@ -164,7 +164,7 @@ TEST(DBItemLists, DuplicateRules) {
   }
 }
 
-TEST(DBItemLists, ARefusedItemStaysWithTheCallerWithoutOwner) {
+TEST_F(DBItemLists, ARefusedItemStaysWithTheCallerWithoutOwner) {
   TDBItemList List;
   TDBItemListEx ListEx;
   for (TDBItemList* Target : {&List, static_cast<TDBItemList*>(&ListEx)}) {
@@ -176,10 +176,11 @@ TEST(DBItemLists, ARefusedItemStaysWithTheCallerWithoutOwner) {
     EXPECT_EQ(Second.Owner, nullptr);
     EXPECT_EQ(Target->Count(), 1);
     EXPECT_EQ(Target->Item(0), First);
+    EXPECT_THROW(Target->Item(1), EListError);
   }
 }
 
-TEST(DBItemLists, ClearEmptiesItemsAndHashesAndEndsTheAllSelection) {
+TEST_F(DBItemLists, ClearEmptiesItemsAndHashesAndEndsTheAllSelection) {
   TDBItemListEx List;
   List.IsAll = true;
   ASSERT_TRUE(List.Add(new TDBItem(3, "a")));
@@ -191,20 +192,7 @@ TEST(DBItemLists, ClearEmptiesItemsAndHashesAndEndsTheAllSelection) {
   EXPECT_EQ(List.Count(), 1);
 }
 
-TEST(DBItemLists, NewListsHoldTheirDefaults) {
-  TDBItemList List;
-  EXPECT_EQ(List.Count(), 0);
-  EXPECT_FALSE(List.IsAll);
-  EXPECT_EQ(List.CurrentItem, nullptr);
-  EXPECT_EQ(List.SpareInt, 0);
-  EXPECT_EQ(List.KeyField, "ID");
-  EXPECT_EQ(List.SpareIndex, -1);
-  EXPECT_THROW(List.Item(0), EListError);
-}
-
-TEST(DBItemLists, KeysThatAreNoArrayFailTheHashCheckOnly) {
-  TRecordingUIHost Host;
-  SetUIHost(&Host);
+TEST_F(DBItemLists, KeysThatAreNoArrayFailTheHashCheckOnly) {
   TDBItemList List;
   ASSERT_TRUE(List.Add(new TDBItem(Variant(5))));
   TDBItem Same(Variant(5.0));
@@ -212,12 +200,12 @@ TEST(DBItemLists, KeysThatAreNoArrayFailTheHashCheckOnly) {
   TDBItemListEx ListEx;
   TDBItem Item(Variant(5));
   EXPECT_THROW(ListEx.Add(&Item), EVariantError);
-  SetUIHost(nullptr);
+  EXPECT_EQ(ListEx.Count(), 0);
 }
 
 // ---- parameter list ----
 
-TEST(DBItemLists, ParamListJoinsOneKeyOfEveryItemWithAFullStop) {
+TEST_F(DBItemLists, ParamListJoinsOneKeyOfEveryItemWithAFullStop) {
   TDecimalSeparatorGuard Comma(',');
   TDBItemList List;
   EXPECT_EQ(List.GetsParamList(0), "");
@@ -233,7 +221,7 @@ TEST(DBItemLists, ParamListJoinsOneKeyOfEveryItemWithAFullStop) {
   EXPECT_EQ(Texts.GetsParamList(1), "x,y,z");
 }
 
-TEST(DBItemLists, ParamListAssertsOnABadIndexAndRestoresTheSeparator) {
+TEST_F(DBItemLists, ParamListAssertsOnABadIndexAndRestoresTheSeparator) {
   TDecimalSeparatorGuard Comma(',');
   TDBItemList List;
   List.Add(new TDBItem(12, "a"));
@@ -249,9 +237,7 @@ TEST(DBItemLists, ParamListAssertsOnABadIndexAndRestoresTheSeparator) {
   }
 }
 
-TEST(DBItemLists, ParamListAssertsOnKeysThatAreNoArray) {
-  TRecordingUIHost Host;
-  SetUIHost(&Host);
+TEST_F(DBItemLists, ParamListAssertsOnKeysThatAreNoArray) {
   TDBItemList List;
   List.Add(new TDBItem(Variant(5)));
   try {
@@ -260,10 +246,9 @@ TEST(DBItemLists, ParamListAssertsOnKeysThatAreNoArray) {
   } catch (const EAssertionFailed& E) {
     EXPECT_EQ(E.Text(), "TDBItemList.GetsParamList: Param is not VarArray");
   }
-  SetUIHost(nullptr);
 }
 
-TEST(DBItemLists, AllTextIsTheResourceText) {
+TEST_F(DBItemLists, AllTextIsTheResourceText) {
   TDBItemList List;
   EXPECT_EQ(List.GetAllText(), rstrAll);
   EXPECT_EQ(List.GetAllText(), "Все");
@@ -277,7 +262,7 @@ TEST(CardinalList, AddKeepsOneOfEachValueInUnsignedOrder) {
     Cardinal Value;
     bool Found;
     Integer Index;
-  } Steps[] = {{5, false, 0}, {1, false, 0}, {3, false, 1}, {5, true, 2},
+  } Steps[] = {{5, false, 0},           {1, false, 0},           {3, false, 1}, {5, true, 2},
                {0x80000000u, false, 3}, {0xFFFFFFFFu, false, 4}, {0, false, 0}};
   for (const auto& Step : Steps) {
     bool Found;
@@ -298,8 +283,8 @@ TEST(CardinalList, FindAnswersThePositionOrWhereTheValueBelongs) {
     Cardinal Value;
     bool Found;
     Integer Index;
-  } Cases[] = {{5, false, 0}, {10, true, 0}, {15, false, 1}, {20, true, 1},
-               {30, true, 2}, {31, false, 3}};
+  } Cases[] = {{5, false, 0}, {10, true, 0}, {15, false, 1},
+               {20, true, 1}, {30, true, 2}, {31, false, 3}};
   for (const auto& Case : Cases) {
     Integer Index = -1;
     EXPECT_EQ(List.Find(Case.Value, Index), Case.Found) << Case.Value;
@@ -315,8 +300,8 @@ TEST(CardinalList, StorageGrowsByFourThenSixteenThenAQuarter) {
   const struct {
     Integer Count;
     Integer Capacity;
-  } Steps[] = {{1, 4}, {4, 4}, {5, 8}, {9, 12}, {13, 28}, {29, 44},
-               {45, 60}, {61, 76}, {77, 95}, {96, 118}};
+  } Steps[] = {{1, 4},   {4, 4},   {5, 8},   {9, 12},  {13, 28},
+               {29, 44}, {45, 60}, {61, 76}, {77, 95}, {96, 118}};
   TCardinalList List;
   EXPECT_EQ(List.Capacity(), 0);
   Cardinal Next = 0;

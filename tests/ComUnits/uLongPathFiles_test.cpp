@@ -117,11 +117,8 @@ TEST_F(LongPathFiles, UniqueNamesNumberTheBaseBeforeTheExtension) {
     const char* Name;
     const char* Unique;
   } Cases[] = {
-      {"Report.xls", "Report1.xls"},
-      {"New.xls", "New.xls"},
-      {"Plain", "Plain0"},
-      {"dot.dir/Name", "dot.dir/Name0"},
-      {"Folder.xls", "Folder.xls"},
+      {"Report.xls", "Report1.xls"},     {"New.xls", "New.xls"},       {"Plain", "Plain0"},
+      {"dot.dir/Name", "dot.dir/Name0"}, {"Folder.xls", "Folder.xls"},
   };
   for (const auto& Case : Cases)
     EXPECT_EQ(GetUniqueFileName(Path(Case.Name)), Path(Case.Unique)) << Case.Name;

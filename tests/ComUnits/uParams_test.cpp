@@ -123,7 +123,8 @@ TEST_F(Param, ConversionErrorsReachTheCaller) {
 }
 
 TEST_F(Param, AReadOnlyParameterRefusesEveryWrite) {
-  const char* Head = "uParams.TMyParam._ShowError (Error 2000) by operation \"E-MAIL&Srv\" : parameter\r\n";
+  const char* Head =
+      "uParams.TMyParam._ShowError (Error 2000) by operation \"E-MAIL&Srv\" : parameter\r\n";
   const struct {
     bool ReadOnly;
     bool Always;
