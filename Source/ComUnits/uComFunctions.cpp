@@ -161,6 +161,17 @@ void TSDF::Add(const String& S) {
 
 String TSDF::GetCommaText() const { return FFiles.CommaText(); }
 
+void RestorePosition(TDataSet* DataSet, const TBookmark& Bookmark) {
+  if (Bookmark.empty() || !DataSet->BookmarkValid(Bookmark)) return;
+  DataSet->GotoBookmark(Bookmark);
+  // The bookmark's third 32-bit word keeps the record number it was taken at.
+  if (Bookmark.size() < 12) return;
+  std::uint32_t Kept = 0;
+  for (int I = 3; I >= 0; --I) Kept = (Kept << 8) | Bookmark[8 + I];
+  auto RecNo = static_cast<Integer>(Kept);
+  if (RecNo != DataSet->RecNo() && RecNo < DataSet->RecordCount()) DataSet->SetRecNo(RecNo);
+}
+
 String ExportFileName(const String& FileName) {
   return ChangeFileExt(FileName, GetExportType() != 0 ? ".xlsm" : ".xls");
 }

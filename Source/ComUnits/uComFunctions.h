@@ -8,6 +8,7 @@
 #include "rtl/Events.h"
 #include "rtl/Exceptions.h"
 #include "rtl/IniFiles.h"
+#include "db/DataSet.h"
 #include "rtl/Types.h"
 #include "vcl/Windows.h"
 
@@ -72,6 +73,10 @@ public:
 private:
   TStringList FFiles;
 };
+
+// Back to a bookmarked record after a pass through DataSet and its details;
+// an empty or invalid bookmark changes nothing.
+void RestorePosition(TDataSet* DataSet, const TBookmark& Bookmark);
 
 // FileName with the extension of the chosen workbook format.
 String ExportFileName(const String& FileName);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ConsoleFolder.h"
+#include "db/ClientDataSet.h"
 #include "Tarnwell/Translate.h"
 #include "Tarnwell/Ucomresources.h"
 #include "uINIConfig.h"
@@ -178,6 +179,55 @@ TEST_F(ComFunctionsTest, HiddenOwnerGivesWayToTheActiveWindow) {
   ASSERT_EQ(Host.Calls().size(), 2u);
   EXPECT_EQ(Host.Calls()[0].Owner, Active.Handle());
   EXPECT_EQ(Host.Calls()[1].Owner, Owner.Handle());
+}
+
+}  // namespace
+
+namespace {
+
+// Four rows whose order a change of index turns around.
+class RestorePositionTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Data.FieldDefs().Add("ID", ftInteger);
+    Data.FieldDefs().Add("BACKWARDS", ftInteger);
+    Data.SetIndexFieldNames("ID");
+    Data.CreateDataSet();
+    for (Integer Id : {1, 2, 3, 4}) {
+      Data.Append();
+      Data.FieldByName("ID")->SetAsInteger(Id);
+      Data.FieldByName("BACKWARDS")->SetAsInteger(5 - Id);
+      Data.Post();
+    }
+  }
+  TBookmark BookmarkAt(Integer RecNo) {
+    Data.SetRecNo(RecNo);
+    return Data.GetBookmark();
+  }
+  TClientDataSet Data{nullptr};
+};
+
+TEST_F(RestorePositionTest, GoesToTheBookmarkThenToItsKeptRecordNumberWhenBelowTheCount) {
+  TBookmark Third = BookmarkAt(3);  // ID 3 at record 3
+  Data.SetIndexFieldNames("BACKWARDS");
+  Data.First();
+  RestorePosition(&Data, Third);  // ID 3 is now record 2; 3 is below the count of 4
+  EXPECT_EQ(Data.RecNo(), 3);
+}
+
+TEST_F(RestorePositionTest, OnlyGoesToTheBookmarkWhenItsKeptNumberIsNotBelowTheCount) {
+  TBookmark Last = BookmarkAt(4);  // ID 4 at record 4
+  Data.SetIndexFieldNames("BACKWARDS");
+  Data.Last();
+  RestorePosition(&Data, Last);
+  EXPECT_EQ(Data.FieldByName("ID")->AsInteger(), 4);
+  EXPECT_EQ(Data.RecNo(), 1);
+}
+
+TEST_F(RestorePositionTest, EmptyBookmarkChangesNothing) {
+  Data.SetRecNo(2);
+  RestorePosition(&Data, TBookmark());
+  EXPECT_EQ(Data.RecNo(), 2);
 }
 
 }  // namespace
