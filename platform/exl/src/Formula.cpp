@@ -319,8 +319,19 @@ private:
 };
 
 String RefText(const TFormulaRef& Ref) {
-  return (Ref.ColAbsolute ? "$" : "") + ColumnName(Ref.Col) + (Ref.RowAbsolute ? "$" : "") +
-         std::to_string(Ref.Row);
+  String Text;
+  if (Ref.ColAbsolute) Text += '$';
+  Text += ColumnName(Ref.Col);
+  if (Ref.RowAbsolute) Text += '$';
+  return Text + std::to_string(Ref.Row);
+}
+
+// A text constant: in quotes, its quotes doubled.
+String Quoted(const String& Text) {
+  String Out(1, '"');
+  Out += StringReplace(Text, "\"", "\"\"", rfReplaceAll);
+  Out += '"';
+  return Out;
 }
 
 String NumberText(double Value) {
@@ -369,7 +380,7 @@ bool TryFormulaText(std::span<const TFormulaToken> Tokens, String& Text) {
     switch (T.Kind) {
       case K::Number: Stack.push_back(NumberText(T.Value)); break;
       case K::Text:
-        Stack.push_back("\"" + StringReplace(T.Text, "\"", "\"\"", rfReplaceAll) + "\"");
+        Stack.push_back(Quoted(T.Text));
         break;
       case K::Boolean: Stack.push_back(T.Value != 0 ? "TRUE" : "FALSE"); break;
       case K::Error:
@@ -419,7 +430,7 @@ String ShiftFormula(const String& Text, Integer RowOffset, Integer ColumnOffset)
     bool Kept = true;
     if (T.Kind == K::Ref) Kept = Shift(T.First, RowOffset, ColumnOffset);
     else if (T.Kind == K::Area)
-      Kept = Shift(T.First, RowOffset, ColumnOffset) & Shift(T.Last, RowOffset, ColumnOffset);
+      Kept = Shift(T.First, RowOffset, ColumnOffset) && Shift(T.Last, RowOffset, ColumnOffset);
     if (!Kept) T = TFormulaToken(K::BadRef);
   }
   String Shifted;

@@ -6,7 +6,14 @@
 
 void InitGsf() {
   static std::once_flag Once;
-  std::call_once(Once, [] { gsf_init(); });
+  std::call_once(Once, [] {
+    gsf_init();
+    // Damaged compound files make the library complain on stderr; the
+    // reader reports them with its own error.
+    auto Quiet = [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {};
+    g_log_set_handler("libgsf:msole", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                      Quiet, nullptr);
+  });
 }
 
 String GsfErrorText(GError* Error) {

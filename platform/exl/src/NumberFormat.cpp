@@ -251,7 +251,7 @@ String FillInteger(const TSection& S, size_t From, size_t To, const String& Digi
   for (Integer P = static_cast<Integer>(Places.size()) - 1; P >= 0; --P) {
     char Place = S[Places[P]].Value[0];
     if (D >= 0) Fill[P] = Digits[D--];
-    else Fill[P] = Place == '0' ? "0" : Place == '?' ? " " : "";
+    else if (Place != '#') Fill[P] = Place == '0' ? '0' : ' ';
   }
   if (D >= 0 && !Fill.empty()) Fill[0] = Digits.substr(0, D + 1) + Fill[0];
   String Out;
@@ -290,8 +290,9 @@ String FillFraction(const TSection& S, size_t From, size_t To, const String& Dig
   for (Integer P = static_cast<Integer>(Places.size()) - 1; P >= 0; --P) {
     char Place = S[Places[P]].Value[0];
     char Digit = Digits[P];
-    if (Trailing && Digit == '0' && Place != '0') Fill[P] = Place == '?' ? " " : "";
-    else {
+    if (Trailing && Digit == '0' && Place != '0') {
+      if (Place == '?') Fill[P] = ' ';
+    } else {
       Fill[P] = Digit;
       Trailing = false;
     }
@@ -366,7 +367,10 @@ String FormatNumberSection(const TSection& S, double Value) {
       if (S[K].Kind == TToken::Digit) ++ExpDigits;
     String Digits = std::to_string(std::abs(Power));
     while (static_cast<Integer>(Digits.size()) < ExpDigits) Digits.insert(Digits.begin(), '0');
-    ExponentText = "E" + String(Power < 0 ? "-" : S[Exponent].Value == "+" ? "+" : "") + Digits;
+    ExponentText.assign(1, 'E');
+    if (Power < 0) ExponentText += '-';
+    else if (S[Exponent].Value == "+") ExponentText += '+';
+    ExponentText += Digits;
     for (size_t K = Exponent + 1; K < S.size(); ++K)
       ExponentText += LiteralText(S[K]);
   }
@@ -418,7 +422,11 @@ TDateParts SplitSerial(double Serial, bool Date1904, Integer FractionDigits) {
   return P;
 }
 
-String TwoDigits(Int64 Value) { return (Value < 10 ? "0" : "") + std::to_string(Value); }
+String TwoDigits(Int64 Value) {
+  String Text = std::to_string(Value);
+  if (Value < 10) Text.insert(Text.begin(), '0');
+  return Text;
+}
 
 String FirstLetter(const String& S) {
   if (S.empty()) return S;
@@ -514,7 +522,7 @@ String FormatNumber(double Value, const std::vector<TSection>& Sections, bool Da
   if (Value < 0 && Numeric.size() >= 2) return FormatWithSection(*Numeric[1], -Value, Date1904);
   if (Value == 0 && Numeric.size() >= 3) return FormatWithSection(*Numeric[2], 0, Date1904);
   const TSection& First = *Numeric[0];
-  if (Value < 0 && !IsDateSection(First)) return "-" + FormatWithSection(First, -Value, Date1904);
+  if (Value < 0 && !IsDateSection(First)) return String(1, '-').append(FormatWithSection(First, -Value, Date1904));
   return FormatWithSection(First, Value, Date1904);
 }
 

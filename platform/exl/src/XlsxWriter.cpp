@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 
+#include <libxml/xmlwriter.h>
+
 #include "BuiltinFormats.h"
 #include "Gsf.h"
 #include "Unicode.h"
@@ -127,35 +129,60 @@ private:
   std::vector<String> FOrder;
 };
 
-// One XML part being written.
+// One XML part being written. The XML library escapes and buffers; cell
+// markup that needs no escaping (references, numbers, style numbers) goes
+// in as it is, which keeps large sheets fast.
 class TXmlPart {
 public:
-  TXmlPart(TArchive& Archive, const String& Path)
-      : FOutput(Archive.NewPart(Path)), FXml(gsf_xml_out_new(FOutput.get())) {
-    gsf_xml_out_set_pretty_print(FXml.get(), FALSE);
+  TXmlPart(TArchive& Archive, const String& Path) : FPath(Path), FOutput(Archive.NewPart(Path)) {
+    xmlOutputBufferPtr Buffer = xmlOutputBufferCreateIO(&TXmlPart::WriteChunk, nullptr, FOutput.get(), nullptr);
+    FWriter = Buffer ? xmlNewTextWriter(Buffer) : nullptr;
+    if (!FWriter) throw EWorkbookError("cannot write " + Path);
+    Check(xmlTextWriterStartDocument(FWriter, nullptr, "UTF-8", "yes"));
   }
-  GsfXMLOut* operator->() const { return FXml.get(); }
-  GsfXMLOut* get() const { return FXml.get(); }
+  ~TXmlPart() {
+    if (FWriter) xmlFreeTextWriter(FWriter);
+  }
+  TXmlPart(const TXmlPart&) = delete;
+  TXmlPart& operator=(const TXmlPart&) = delete;
 
-  void Start(const char* Name) { gsf_xml_out_start_element(FXml.get(), Name); }
-  void End() { gsf_xml_out_end_element(FXml.get()); }
-  // Attributes: Raw for values known to need no escaping.
-  void Raw(const char* Name, const String& Value) { gsf_xml_out_add_cstr_unchecked(FXml.get(), Name, Value.c_str()); }
-  void Raw(const char* Name, Integer Value) { gsf_xml_out_add_int(FXml.get(), Name, Value); }
-  void Attr(const char* Name, const String& Value) { gsf_xml_out_add_cstr(FXml.get(), Name, Value.c_str()); }
-  void Text(const String& Value) { gsf_xml_out_add_cstr(FXml.get(), nullptr, Value.c_str()); }
+  void Start(const char* Name) { Check(xmlTextWriterStartElement(FWriter, Xml(Name))); }
+  void End() { Check(xmlTextWriterEndElement(FWriter)); }
+  void Attr(const char* Name, const String& Value) {
+    Check(xmlTextWriterWriteAttribute(FWriter, Xml(Name), Xml(Value.c_str())));
+  }
+  void Attr(const char* Name, Integer Value) { Attr(Name, std::to_string(Value)); }
+  void Text(const String& Value) { Check(xmlTextWriterWriteString(FWriter, Xml(Value.c_str()))); }
   void Empty(const char* Name) {
     Start(Name);
     End();
   }
   void Element(const char* Name, const String& Content) {
-    gsf_xml_out_simple_element(FXml.get(), Name, Content.c_str());
+    Check(xmlTextWriterWriteElement(FWriter, Xml(Name), Xml(Content.c_str())));
   }
-  void Close() { CloseOutput(FOutput.get()); }
+  // Markup that is well formed and needs no escaping.
+  void Markup(const String& Text) {
+    if (!Text.empty()) Check(xmlTextWriterWriteRawLen(FWriter, Xml(Text.c_str()), static_cast<int>(Text.size())));
+  }
+  void Close() {
+    Check(xmlTextWriterEndDocument(FWriter));
+    xmlFreeTextWriter(FWriter);  // flushes the buffer
+    FWriter = nullptr;
+    CloseOutput(FOutput.get());
+  }
 
 private:
+  static const xmlChar* Xml(const char* Text) { return reinterpret_cast<const xmlChar*>(Text); }
+  static int WriteChunk(void* Output, const char* Data, int Size) {
+    return gsf_output_write(static_cast<GsfOutput*>(Output), Size, reinterpret_cast<const guint8*>(Data)) ? Size : -1;
+  }
+  void Check(int Result) const {
+    if (Result < 0) throw EWorkbookError("cannot write " + FPath);
+  }
+
+  String FPath;
   TGsfRef<GsfOutput> FOutput;
-  TGsfRef<GsfXMLOut> FXml;
+  xmlTextWriterPtr FWriter = nullptr;
 };
 
 // The parts of styles.xml, each distinct item once.
@@ -231,17 +258,17 @@ private:
   void WriteContentTypes() {
     TXmlPart X(FArchive, "[Content_Types].xml");
     X.Start("Types");
-    X.Raw("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
+    X.Attr("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
     auto Default = [&X](const char* Extension, const char* Type) {
       X.Start("Default");
-      X.Raw("Extension", Extension);
-      X.Raw("ContentType", Type);
+      X.Attr("Extension", Extension);
+      X.Attr("ContentType", Type);
       X.End();
     };
     auto Override = [&X](const String& Part, const String& Type) {
       X.Start("Override");
-      X.Raw("PartName", Part);
-      X.Raw("ContentType", Type);
+      X.Attr("PartName", Part);
+      X.Attr("ContentType", Type);
       X.End();
     };
     Default("rels", "application/vnd.openxmlformats-package.relationships+xml");
@@ -258,16 +285,16 @@ private:
 
   static void Relation(TXmlPart& X, const String& Id, const String& Type, const String& Target) {
     X.Start("Relationship");
-    X.Raw("Id", Id);
-    X.Raw("Type", String(RelationType) + Type);
-    X.Raw("Target", Target);
+    X.Attr("Id", Id);
+    X.Attr("Type", String(RelationType) + Type);
+    X.Attr("Target", Target);
     X.End();
   }
 
   void WritePackageRelations() {
     TXmlPart X(FArchive, "_rels/.rels");
     X.Start("Relationships");
-    X.Raw("xmlns", PackageRelationsNs);
+    X.Attr("xmlns", PackageRelationsNs);
     Relation(X, "rId1", "officeDocument", "xl/workbook.xml");
     X.End();
     X.Close();
@@ -276,22 +303,22 @@ private:
   void WriteWorkbook() {
     TXmlPart X(FArchive, "xl/workbook.xml");
     X.Start("workbook");
-    X.Raw("xmlns", MainNs);
-    X.Raw("xmlns:r", RelationsNs);
+    X.Attr("xmlns", MainNs);
+    X.Attr("xmlns:r", RelationsNs);
     X.Start("workbookPr");
-    if (FBook.Date1904()) X.Raw("date1904", "1");
+    if (FBook.Date1904()) X.Attr("date1904", "1");
     X.End();
     X.Start("bookViews");
     X.Start("workbookView");
-    X.Raw("activeTab", FBook.ActiveSheet());
+    X.Attr("activeTab", FBook.ActiveSheet());
     X.End();
     X.End();
     X.Start("sheets");
     for (Integer I = 0; I < FBook.SheetCount(); ++I) {
       X.Start("sheet");
       X.Attr("name", FBook.Sheet(I).Name());
-      X.Raw("sheetId", I + 1);
-      X.Raw("r:id", "rId" + std::to_string(I + 1));
+      X.Attr("sheetId", I + 1);
+      X.Attr("r:id", "rId" + std::to_string(I + 1));
       X.End();
     }
     X.End();
@@ -302,7 +329,7 @@ private:
   void WriteWorkbookRelations() {
     TXmlPart X(FArchive, "xl/_rels/workbook.xml.rels");
     X.Start("Relationships");
-    X.Raw("xmlns", PackageRelationsNs);
+    X.Attr("xmlns", PackageRelationsNs);
     Integer Count = FBook.SheetCount();
     for (Integer I = 1; I <= Count; ++I)
       Relation(X, "rId" + std::to_string(I), "worksheet", "worksheets/sheet" + std::to_string(I) + ".xml");
@@ -315,38 +342,38 @@ private:
   static void Color(TXmlPart& X, const char* Element, const std::optional<TRgb>& Value) {
     if (!Value) return;
     X.Start(Element);
-    X.Raw("rgb", ColorText(*Value));
+    X.Attr("rgb", ColorText(*Value));
     X.End();
   }
 
   void WriteStyles() {
     TXmlPart X(FArchive, "xl/styles.xml");
     X.Start("styleSheet");
-    X.Raw("xmlns", MainNs);
+    X.Attr("xmlns", MainNs);
     if (!FCustomFormats.empty()) {
       X.Start("numFmts");
-      X.Raw("count", static_cast<Integer>(FCustomFormats.size()));
+      X.Attr("count", static_cast<Integer>(FCustomFormats.size()));
       for (const auto& [Id, Code] : FCustomFormats) {
         X.Start("numFmt");
-        X.Raw("numFmtId", Id);
+        X.Attr("numFmtId", Id);
         X.Attr("formatCode", XmlSafe(Code));
         X.End();
       }
       X.End();
     }
     X.Start("fonts");
-    X.Raw("count", static_cast<Integer>(FFonts.Items().size()));
+    X.Attr("count", static_cast<Integer>(FFonts.Items().size()));
     for (const TCellFont& F : FFonts.Items()) {
       X.Start("font");
       if (F.Bold) X.Empty("b");
       if (F.Italic) X.Empty("i");
       if (F.Underline != TUnderline::None) {
         X.Start("u");
-        if (F.Underline == TUnderline::Double) X.Raw("val", "double");
+        if (F.Underline == TUnderline::Double) X.Attr("val", "double");
         X.End();
       }
       X.Start("sz");
-      X.Raw("val", NumberText(F.Size));
+      X.Attr("val", NumberText(F.Size));
       X.End();
       Color(X, "color", F.Color);
       X.Start("name");
@@ -357,31 +384,31 @@ private:
     X.End();
     // Fills 0 and 1 are the ones every workbook has: none and a grey pattern.
     X.Start("fills");
-    X.Raw("count", static_cast<Integer>(FFills.Items().size()) + ReservedFills);
+    X.Attr("count", static_cast<Integer>(FFills.Items().size()) + ReservedFills);
     for (const char* Pattern : {"none", "gray125"}) {
       X.Start("fill");
       X.Start("patternFill");
-      X.Raw("patternType", Pattern);
+      X.Attr("patternType", Pattern);
       X.End();
       X.End();
     }
     for (TRgb Fill : FFills.Items()) {
       X.Start("fill");
       X.Start("patternFill");
-      X.Raw("patternType", "solid");
+      X.Attr("patternType", "solid");
       Color(X, "fgColor", Fill);
       X.End();
       X.End();
     }
     X.End();
     X.Start("borders");
-    X.Raw("count", static_cast<Integer>(FBorders.Items().size()));
+    X.Attr("count", static_cast<Integer>(FBorders.Items().size()));
     for (const TCellBorders& B : FBorders.Items()) {
       X.Start("border");
       for (auto [Name, Edge] : {std::pair{"left", &B.Left}, {"right", &B.Right}, {"top", &B.Top}, {"bottom", &B.Bottom}}) {
         X.Start(Name);
         if (Edge->Line != TBorderLine::None) {
-          X.Raw("style", BorderLineNames[static_cast<Byte>(Edge->Line)]);
+          X.Attr("style", BorderLineNames[static_cast<Byte>(Edge->Line)]);
           Color(X, "color", Edge->Color);
         }
         X.End();
@@ -391,19 +418,19 @@ private:
     }
     X.End();
     X.Start("cellStyleXfs");
-    X.Raw("count", 1);
+    X.Attr("count", 1);
     WriteXf(X, FBook.Style(0), false);
     X.End();
     X.Start("cellXfs");
-    X.Raw("count", FBook.StyleCount());
+    X.Attr("count", FBook.StyleCount());
     for (Integer I = 0; I < FBook.StyleCount(); ++I) WriteXf(X, FBook.Style(I), true);
     X.End();
     X.Start("cellStyles");
-    X.Raw("count", 1);
+    X.Attr("count", 1);
     X.Start("cellStyle");
-    X.Raw("name", "Normal");
-    X.Raw("xfId", 0);
-    X.Raw("builtinId", 0);
+    X.Attr("name", "Normal");
+    X.Attr("xfId", 0);
+    X.Attr("builtinId", 0);
     X.End();
     X.End();
     X.End();
@@ -412,22 +439,22 @@ private:
 
   void WriteXf(TXmlPart& X, const TCellStyle& S, bool OfCell) {
     X.Start("xf");
-    X.Raw("numFmtId", FormatId(S.NumberFormat));
-    X.Raw("fontId", FFonts.Add(S.Font));
-    X.Raw("fillId", S.Fill ? ReservedFills + FFills.Add(*S.Fill) : 0);
-    X.Raw("borderId", FBorders.Add(S.Borders));
+    X.Attr("numFmtId", FormatId(S.NumberFormat));
+    X.Attr("fontId", FFonts.Add(S.Font));
+    X.Attr("fillId", S.Fill ? ReservedFills + FFills.Add(*S.Fill) : 0);
+    X.Attr("borderId", FBorders.Add(S.Borders));
     if (OfCell) {
-      X.Raw("xfId", 0);
+      X.Attr("xfId", 0);
       for (const char* Applied : {"applyNumberFormat", "applyFont", "applyFill", "applyBorder", "applyAlignment"})
-        X.Raw(Applied, "1");
+        X.Attr(Applied, "1");
     }
     bool Horizontal = S.HorizontalAlignment != THorizontalAlignment::General;
     bool Vertical = S.VerticalAlignment != TVerticalAlignment::Bottom;
     if (Horizontal || Vertical || S.WrapText) {
       X.Start("alignment");
-      if (Horizontal) X.Raw("horizontal", HorizontalNames[static_cast<Byte>(S.HorizontalAlignment)]);
-      if (Vertical) X.Raw("vertical", VerticalNames[static_cast<Byte>(S.VerticalAlignment)]);
-      if (S.WrapText) X.Raw("wrapText", "1");
+      if (Horizontal) X.Attr("horizontal", HorizontalNames[static_cast<Byte>(S.HorizontalAlignment)]);
+      if (Vertical) X.Attr("vertical", VerticalNames[static_cast<Byte>(S.VerticalAlignment)]);
+      if (S.WrapText) X.Attr("wrapText", "1");
       X.End();
     }
     X.End();
@@ -436,9 +463,9 @@ private:
   void WriteSharedStrings() {
     TXmlPart X(FArchive, "xl/sharedStrings.xml");
     X.Start("sst");
-    X.Raw("xmlns", MainNs);
-    X.Raw("count", static_cast<Integer>(FStringTotal));
-    X.Raw("uniqueCount", static_cast<Integer>(FStrings.size()));
+    X.Attr("xmlns", MainNs);
+    X.Attr("count", static_cast<Integer>(FStringTotal));
+    X.Attr("uniqueCount", static_cast<Integer>(FStrings.size()));
     for (std::uint32_t Id : FStrings) {
       X.Start("si");
       TextElement(X, FBook.CellText(Id));
@@ -450,7 +477,7 @@ private:
 
   static void TextElement(TXmlPart& X, const String& Text) {
     X.Start("t");
-    if (NeedsPreserve(Text)) X.Raw("xml:space", "preserve");
+    if (NeedsPreserve(Text)) X.Attr("xml:space", "preserve");
     X.Text(EscapedText(Text));
     X.End();
   }
@@ -458,37 +485,39 @@ private:
   void WriteSheet(const TWorksheet& Sheet, Integer Index) {
     TXmlPart X(FArchive, "xl/worksheets/sheet" + std::to_string(Index + 1) + ".xml");
     X.Start("worksheet");
-    X.Raw("xmlns", MainNs);
-    X.Raw("xmlns:r", RelationsNs);
+    X.Attr("xmlns", MainNs);
+    X.Attr("xmlns:r", RelationsNs);
     Integer LastRow = Sheet.LastRow(), LastCol = Sheet.LastColumn();
     X.Start("dimension");
-    X.Raw("ref", LastRow && LastCol ? AreaName({1, 1, LastRow, LastCol}) : String("A1"));
+    X.Attr("ref", LastRow && LastCol ? AreaName({1, 1, LastRow, LastCol}) : String("A1"));
     X.End();
     X.Start("sheetViews");
     X.Start("sheetView");
-    if (Index == FBook.ActiveSheet()) X.Raw("tabSelected", "1");
-    X.Raw("workbookViewId", 0);
+    if (Index == FBook.ActiveSheet()) X.Attr("tabSelected", "1");
+    X.Attr("workbookViewId", 0);
     X.Start("selection");
-    X.Raw("activeCell", CellName(Sheet.Selection().Top, Sheet.Selection().Left));
-    X.Raw("sqref", AreaName(Sheet.Selection()));
+    X.Attr("activeCell", CellName(Sheet.Selection().Top, Sheet.Selection().Left));
+    X.Attr("sqref", AreaName(Sheet.Selection()));
     X.End();
     X.End();
     X.End();
     X.Start("sheetFormatPr");
-    X.Raw("baseColWidth", Sheet.BaseColumnWidth());
-    X.Raw("defaultRowHeight", NumberText(Sheet.DefaultRowHeight()));
+    X.Attr("baseColWidth", Sheet.BaseColumnWidth());
+    X.Attr("defaultRowHeight", NumberText(Sheet.DefaultRowHeight()));
     X.End();
     WriteColumns(X, Sheet);
     X.Start("sheetData");
-    for (Integer Row = 1; Row <= LastRow; ++Row) WriteRow(X, Sheet, Row);
+    std::vector<String> ColumnNames(LastCol + 1);
+    for (Integer Col = 1; Col <= LastCol; ++Col) ColumnNames[Col] = ColumnName(Col);
+    for (Integer Row = 1; Row <= LastRow; ++Row) WriteRow(X, Sheet, Row, ColumnNames);
     X.End();
     std::vector<TCellArea> Merges = Sheet.MergedAreas();
     if (!Merges.empty()) {
       X.Start("mergeCells");
-      X.Raw("count", static_cast<Integer>(Merges.size()));
+      X.Attr("count", static_cast<Integer>(Merges.size()));
       for (const TCellArea& Area : Merges) {
         X.Start("mergeCell");
-        X.Raw("ref", AreaName(Area));
+        X.Attr("ref", AreaName(Area));
         X.End();
       }
       X.End();
@@ -508,11 +537,11 @@ private:
         if (!Open) X.Start("cols");
         Open = true;
         X.Start("col");
-        X.Raw("min", Col);
-        X.Raw("max", End);
-        X.Raw("width", NumberText(*Width));
-        if (*Width == 0) X.Raw("hidden", "1");
-        X.Raw("customWidth", "1");
+        X.Attr("min", Col);
+        X.Attr("max", End);
+        X.Attr("width", NumberText(*Width));
+        if (*Width == 0) X.Attr("hidden", "1");
+        X.Attr("customWidth", "1");
         X.End();
       }
       Col = End + 1;
@@ -520,76 +549,76 @@ private:
     if (Open) X.End();
   }
 
-  void WriteRow(TXmlPart& X, const TWorksheet& Sheet, Integer Row) {
+  // A row goes in as markup; the texts of formulas and their text results
+  // go through the XML writer, which escapes them.
+  void WriteRow(TXmlPart& X, const TWorksheet& Sheet, Integer Row, const std::vector<String>& ColumnNames) {
     std::span<const TCell> Cells = Sheet.RowCells(Row);
     std::optional<double> Height = Sheet.RowHeight(Row);
     bool HasCells = std::any_of(Cells.begin(), Cells.end(), [](const TCell& C) { return !C.IsBlank(); });
     if (!HasCells && !Height) return;
-    X.Start("row");
-    X.Raw("r", Row);
+    String RowText = std::to_string(Row);
+    String Markup = "<row r=\"" + RowText + "\"";
     if (Height) {
-      X.Raw("ht", NumberText(*Height));
-      if (*Height == 0) X.Raw("hidden", "1");
-      X.Raw("customHeight", "1");
+      Markup += " ht=\"" + NumberText(*Height) + "\"";
+      if (*Height == 0) Markup += " hidden=\"1\"";
+      Markup += " customHeight=\"1\"";
     }
-    for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col)
-      if (!Cells[Col - 1].IsBlank()) WriteCell(X, Row, Col, Cells[Col - 1]);
-    X.End();
+    Markup += '>';
+    for (size_t Col = 1; Col <= Cells.size(); ++Col) {
+      const TCell& Cell = Cells[Col - 1];
+      if (Cell.IsBlank()) continue;
+      String Ref = ColumnNames[Col] + RowText;
+      if (Cell.Kind() == TCellKind::Formula) {
+        X.Markup(Markup);
+        Markup.clear();
+        WriteFormulaCell(X, Ref, Cell);
+      } else {
+        AppendCell(Markup, Ref, Cell);
+      }
+    }
+    Markup += "</row>";
+    X.Markup(Markup);
   }
 
-  static void ValueElement(TXmlPart& X, const TCellValue& Value) {
-    switch (Value.Kind) {
-      case TCellKind::Number: X.Element("v", NumberText(Value.Number)); break;
-      case TCellKind::Boolean: X.Element("v", Value.Boolean ? "1" : "0"); break;
-      case TCellKind::Error: X.Element("v", CellErrorText(Value.Error)); break;
-      case TCellKind::Text: X.Element("v", EscapedText(Value.Text)); break;
-      case TCellKind::Empty:
+  void AppendCell(String& Markup, const String& Ref, const TCell& Cell) const {
+    Markup += "<c r=\"" + Ref + "\"";
+    if (Cell.Style() != 0) Markup += " s=\"" + std::to_string(Cell.Style()) + "\"";
+    auto Value = [&Markup](const char* Type, const String& Text) {
+      if (Type) Markup += String(" t=\"") + Type + "\"";
+      Markup += "><v>" + Text + "</v></c>";
+    };
+    switch (Cell.Kind()) {
+      case TCellKind::Empty: Markup += "/>"; break;
+      case TCellKind::Text: Value("s", std::to_string(FStringIndex[Cell.TextId()])); break;
+      case TCellKind::Number:
+        if (std::isfinite(Cell.Number())) Value(nullptr, NumberText(Cell.Number()));
+        else Value("e", CellErrorText(TCellError::Num));
+        break;
+      case TCellKind::Boolean: Value("b", Cell.Boolean() ? "1" : "0"); break;
+      case TCellKind::Error: Value("e", CellErrorText(Cell.Error())); break;  // no character to escape
       case TCellKind::Formula: break;
     }
   }
 
-  static const char* TypeOf(const TCellValue& Value, bool Formula) {
-    switch (Value.Kind) {
-      case TCellKind::Text: return Formula ? "str" : "s";
-      case TCellKind::Boolean: return "b";
-      case TCellKind::Error: return "e";
-      default: return nullptr;
-    }
-  }
-
-  void WriteCell(TXmlPart& X, Integer Row, Integer Col, const TCell& Cell) {
+  void WriteFormulaCell(TXmlPart& X, const String& Ref, const TCell& Cell) {
+    const TFormulaCell& Formula = FBook.CellFormula(Cell.FormulaId());
+    const TCellValue& Cached = Formula.Cached;
     X.Start("c");
-    X.Raw("r", CellName(Row, Col));
-    if (Cell.Style() != 0) X.Raw("s", Cell.Style());
-    switch (Cell.Kind()) {
-      case TCellKind::Empty: break;
-      case TCellKind::Text:
-        X.Raw("t", "s");
-        X.Element("v", std::to_string(FStringIndex[Cell.TextId()]));
-        break;
-      case TCellKind::Number:
-        if (std::isfinite(Cell.Number())) {
-          X.Element("v", NumberText(Cell.Number()));
-        } else {
-          X.Raw("t", "e");
-          X.Element("v", CellErrorText(TCellError::Num));
-        }
-        break;
-      case TCellKind::Boolean:
-      case TCellKind::Error: {
-        TCellValue Value = Cell.Kind() == TCellKind::Boolean ? TCellValue::OfBoolean(Cell.Boolean())
-                                                             : TCellValue::OfError(Cell.Error());
-        X.Raw("t", TypeOf(Value, false));
-        ValueElement(X, Value);
-        break;
-      }
-      case TCellKind::Formula: {
-        const TFormulaCell& Formula = FBook.CellFormula(Cell.FormulaId());
-        if (const char* Type = TypeOf(Formula.Cached, true)) X.Raw("t", Type);
-        X.Element("f", XmlSafe(Formula.Text));
-        ValueElement(X, Formula.Cached);
-        break;
-      }
+    X.Attr("r", Ref);
+    if (Cell.Style() != 0) X.Attr("s", Cell.Style());
+    const char* Type = Cached.Kind == TCellKind::Text      ? "str"
+                       : Cached.Kind == TCellKind::Boolean ? "b"
+                       : Cached.Kind == TCellKind::Error   ? "e"
+                                                           : nullptr;
+    if (Type) X.Attr("t", Type);
+    X.Element("f", XmlSafe(Formula.Text));
+    switch (Cached.Kind) {
+      case TCellKind::Number: X.Element("v", NumberText(Cached.Number)); break;
+      case TCellKind::Boolean: X.Element("v", Cached.Boolean ? "1" : "0"); break;
+      case TCellKind::Error: X.Element("v", CellErrorText(Cached.Error)); break;
+      case TCellKind::Text: X.Element("v", EscapedText(Cached.Text)); break;
+      case TCellKind::Empty:
+      case TCellKind::Formula: break;
     }
     X.End();
   }
