@@ -5,7 +5,9 @@
 #include <iterator>
 #include <random>
 
+#include "BiffRecords.h"
 #include "SampleWorkbook.h"
+#include "XlsReader.h"
 #include "WorkbookDump.h"
 #include "exl/NumberFormat.h"
 #include "exl/WorkbookError.h"
@@ -160,4 +162,78 @@ TEST(XlsReader, SurvivesDamagedFiles) {
   }
   EXPECT_GT(Read, 0);
   EXPECT_GT(Refused, 0);
+}
+
+// Formulas filled down are stored once and shared; a text result comes in
+// a record of its own.
+TEST(XlsReader, ReadsSharedFormulasAndTextResults) {
+  using namespace Biff;
+  auto Bof = [](Word Type) {
+    TRecordData D;
+    D.U16(0x0600);
+    D.U16(Type);
+    D.U32(0);
+    D.U32(0);
+    D.U32(0);
+    return D;
+  };
+  auto FormulaRecord = [](Word Row, Word Col, const std::vector<Byte>& Result, const std::vector<Byte>& Tokens) {
+    TRecordData D;
+    D.U16(Row);
+    D.U16(Col);
+    D.U16(0);
+    D.Bytes(Result);
+    D.U16(0);
+    D.U32(0);
+    D.U16(static_cast<Word>(Tokens.size()));
+    D.Bytes(Tokens);
+    return D;
+  };
+  auto Number = [](double V) {
+    TRecordData D;
+    D.F64(V);
+    return D.Data();
+  };
+  const std::vector<Byte> Shared = {0x01, 1, 0, 1, 0};  // the shared formula of B2
+
+  TStreamWriter Out;
+  Out.Record(Biff::Bof, Bof(0x0005));
+  TRecordData Sheet;
+  Sheet.U32(0);
+  Sheet.U8(0);
+  Sheet.U8(0);
+  Sheet.UnicodeString("S", true);
+  size_t Offset = Out.Position() + 4;
+  Out.Record(BoundSheet, Sheet);
+  Out.Record(Eof, TRecordData());
+  Out.PatchU32(Offset, static_cast<std::uint32_t>(Out.Position()));
+  Out.Record(Biff::Bof, Bof(0x0010));
+  Out.Record(Biff::Formula, FormulaRecord(1, 1, Number(10), Shared));
+  TRecordData Range;
+  Range.U16(1);
+  Range.U16(2);
+  Range.U8(1);
+  Range.U8(1);
+  Range.U8(0);
+  Range.U8(2);
+  const std::vector<Byte> AboveTimesTen = {0x4C, 0xFF, 0xFF, 0x00, 0xC0, 0x1E, 10, 0, 0x05};
+  Range.U16(static_cast<Word>(AboveTimesTen.size()));
+  Range.Bytes(AboveTimesTen);
+  Out.Record(ShrFmla, Range);
+  Out.Record(Biff::Formula, FormulaRecord(2, 1, Number(100), Shared));
+  const std::vector<Byte> TextResult = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+  const std::vector<Byte> Concat = {0x17, 1, 0, 'o', 0x17, 1, 0, 'k', 0x08};
+  Out.Record(Biff::Formula, FormulaRecord(1, 2, TextResult, Concat));
+  TRecordData Text;
+  Text.UnicodeString("ok");
+  Out.Record(FormulaString, Text);
+  Out.Record(Eof, TRecordData());
+
+  std::unique_ptr<TWorkbook> Book = ReadXlsStream(Out.Stream());
+  const TWorksheet& S = Book->Sheet(0);
+  EXPECT_EQ(S.Formula(2, 2), "B1*10");
+  EXPECT_EQ(S.Formula(3, 2), "B2*10");
+  EXPECT_EQ(S.Value(3, 2), TCellValue::OfNumber(100));
+  EXPECT_EQ(S.Formula(2, 3), "\"o\"&\"k\"");
+  EXPECT_EQ(S.Value(2, 3), TCellValue::OfText("ok"));
 }
