@@ -178,10 +178,6 @@ void TRecordData::UnicodeString(const String& Text, bool ShortLength) {
   AppendUnits(FData, U, HighByte);
 }
 
-void TRecordData::PatchU32(size_t At, std::uint32_t V) {
-  for (size_t K = 0; K < 4; ++K) FData[At + K] = static_cast<Byte>(V >> (8 * K));
-}
-
 void TStreamWriter::Record(Word Id, const TRecordData& Data) { Record(Id, Data.Data()); }
 
 void TStreamWriter::Record(Word Id, std::span<const Byte> Data) {

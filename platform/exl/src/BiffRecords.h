@@ -82,8 +82,6 @@ public:
   // A string with its length (16-bit, or 8-bit when ShortLength) and option
   // byte; Latin-1 texts are stored one byte per character.
   void UnicodeString(const String& Text, bool ShortLength = false);
-  void PatchU32(size_t At, std::uint32_t V);
-  size_t Size() const { return FData.size(); }
   const std::vector<Byte>& Data() const { return FData; }
 
 private:

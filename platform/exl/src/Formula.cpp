@@ -348,8 +348,6 @@ bool Shift(TFormulaRef& Ref, Integer Rows, Integer Cols) {
 
 }  // namespace
 
-std::span<const TFormulaFunction> FormulaFunctions() { return Functions; }
-
 const TFormulaFunction* FindFormulaFunction(const String& Name) {
   for (const TFormulaFunction& F : Functions)
     if (SameText(Name, F.Name)) return &F;

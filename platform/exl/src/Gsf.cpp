@@ -36,10 +36,6 @@ void WriteAll(GsfOutput* Output, std::span<const Byte> Data) {
   if (!Data.empty() && !gsf_output_write(Output, Data.size(), Data.data())) Failed(Output, "cannot write");
 }
 
-void WriteAll(GsfOutput* Output, std::string_view Text) {
-  WriteAll(Output, std::span(reinterpret_cast<const Byte*>(Text.data()), Text.size()));
-}
-
 void CloseOutput(GsfOutput* Output) {
   if (!gsf_output_is_closed(Output) && !gsf_output_close(Output)) Failed(Output, "cannot finish");
 }

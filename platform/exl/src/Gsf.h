@@ -32,5 +32,4 @@ String GsfErrorText(GError* Error);
 
 // Raise EWorkbookError naming what failed.
 void WriteAll(GsfOutput* Output, std::span<const Byte> Data);
-void WriteAll(GsfOutput* Output, std::string_view Text);
 void CloseOutput(GsfOutput* Output);

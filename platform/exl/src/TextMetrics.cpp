@@ -1,6 +1,7 @@
 #include "exl/TextMetrics.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

@@ -445,10 +445,11 @@ private:
         D.U8(Value.Kind == TCellKind::Error ? 1 : 0);
         FOut.Record(BoolErr, D);
         return;
-      case TCellKind::Text:
-      case TCellKind::Empty:
-      case TCellKind::Formula:
+      case TCellKind::Empty:  // a formula without a result, or a cell with a format only
         FOut.Record(Blank, D);
+        return;
+      case TCellKind::Text:     // texts go through the string table
+      case TCellKind::Formula:  // a result is never a formula
         return;
     }
   }

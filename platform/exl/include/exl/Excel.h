@@ -72,8 +72,6 @@ public:
 
   TWorksheet& Sheet() const { return *FSheet; }
   const TCellArea& Area() const { return FArea; }
-  Integer Row() const { return FArea.Top; }
-  Integer Column() const { return FArea.Left; }
   String Address() const { return AreaName(FArea); }
 
   // The merged area holding the first cell, or that cell alone.
@@ -91,7 +89,7 @@ public:
   // In characters as Excel shows them (8.43 for a default Arial 10 column).
   double ColumnWidth() const;
   void SetColumnWidth(double Characters);
-  // In points.
+  // In points; set on whole columns, it is the sheet's default height.
   double RowHeight() const;
   void SetRowHeight(double Points);
   bool WrapText() const;

@@ -4,7 +4,7 @@
 // back, and moved with their relative references. The language covers
 // numbers, texts, TRUE and FALSE, error values, cell and area references,
 // the arithmetic, text and comparison operators, "%", parentheses and the
-// worksheet functions of FormulaFunctions(); names, other sheets and whole
+// common worksheet functions (FindFormulaFunction); names, other sheets and whole
 // rows or columns are not read.
 #include <span>
 #include <vector>
@@ -53,7 +53,6 @@ struct TFormulaToken {
   friend bool operator==(const TFormulaToken&, const TFormulaToken&) = default;
 };
 
-std::span<const TFormulaFunction> FormulaFunctions();
 // By name (any case) or by number; nullptr when unknown.
 const TFormulaFunction* FindFormulaFunction(const String& Name);
 const TFormulaFunction* FindFormulaFunction(Word Id);
