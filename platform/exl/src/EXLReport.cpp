@@ -259,8 +259,8 @@ private:
   void WriteBand(const TBandPlan& Plan) {
     Integer Rows = Plan.Area.RowCount();
     if (FNextRow + Rows - 1 > FRowLimit)
-      throw EEXLReportError(Format("the report needs more than %s rows, the most a %s sheet holds",
-                                   {FormatFloat("#,##0", FRowLimit), FRowLimitFormat}));
+      throw EEXLReportError(Format("the report needs more than %d rows, the most a %s sheet holds",
+                                   {FRowLimit, FRowLimitFormat}));
     FOut->CopyRows(*FTemplate, Plan.Area.Top, Plan.Area.Bottom, FNextRow);
     ExcelWorksheet Sheet = FReport.Application().Worksheet(*FOut);
     for (const TCellPlan& Cell : Plan.Cells) WriteCell(Sheet, Cell, FNextRow + Cell.RowOffset);

@@ -116,6 +116,10 @@ void TTerminalUIHost::ShowMessage(const String& Text) { Ask("[message]", Text, M
 
 void TTerminalUIHost::Beep(UINT) { FOut << '\a' << std::flush; }
 
+void TTerminalUIHost::ViewWorkbook(const String& FileName, const String& Caption) {
+  FOut << TrimRight("[workbook] " + Caption) << "\n" << FileName << "\n" << std::flush;
+}
+
 Integer TTerminalUIHost::Ask(const String& Heading, const String& Text, UINT Flags) {
   FOut << TrimRight(Heading) << "\n" << Text << "\n";
   Integer Answer = DefaultButton(Flags);
@@ -141,6 +145,10 @@ void TRecordingUIHost::ShowMessage(const String& Text) {
 }
 
 void TRecordingUIHost::Beep(UINT Type) { FBeeps.push_back(Type); }
+
+void TRecordingUIHost::ViewWorkbook(const String& FileName, const String& Caption) {
+  FCalls.push_back(TCall{ckViewWorkbook, 0, FileName, Caption, MB_OK, 0});
+}
 
 void TRecordingUIHost::Clear() {
   FCalls.clear();

@@ -1,8 +1,8 @@
 #pragma once
 // The one place all user interaction goes through: message boxes, simple
-// messages and beeps. The console installs a terminal host; tests install a
-// recording host that answers from a queue. No host ever waits for a person
-// who is not there.
+// messages, beeps and the viewer of built workbooks. The console installs a
+// terminal host; tests install a recording host that answers from a queue.
+// No host ever waits for a person who is not there.
 #include <deque>
 #include <iosfwd>
 #include <memory>
@@ -18,6 +18,8 @@ public:
   // A plain modal message with an OK button.
   virtual void ShowMessage(const String& Text) = 0;
   virtual void Beep(UINT Type) = 0;
+  // Opens a built workbook file for the user to look at; does not wait.
+  virtual void ViewWorkbook(const String& FileName, const String& Caption) = 0;
 };
 
 // The host in use: the one set, else a terminal host on standard output
@@ -53,6 +55,8 @@ public:
   void ShowMessage(const String& Text) override;
   // Rings the terminal bell.
   void Beep(UINT Type) override;
+  // Prints the caption and the file's name.
+  void ViewWorkbook(const String& FileName, const String& Caption) override;
 
 private:
   Integer Ask(const String& Heading, const String& Text, UINT Flags);
@@ -65,7 +69,7 @@ private:
 // answers, then with their default button (OK for a plain box).
 class TRecordingUIHost : public TUIHost {
 public:
-  enum TCallKind { ckMessageBox, ckShowMessage };
+  enum TCallKind { ckMessageBox, ckShowMessage, ckViewWorkbook };
   struct TCall {
     TCallKind Kind;
     HWND Owner;
@@ -78,6 +82,8 @@ public:
   Integer MessageBox(HWND Owner, const String& Text, const String& Caption, UINT Flags) override;
   void ShowMessage(const String& Text) override;
   void Beep(UINT Type) override;
+  // Recorded with the file name as Text; takes no answer.
+  void ViewWorkbook(const String& FileName, const String& Caption) override;
 
   // The answer of the next box that is shown.
   void Answer(Integer Button) { FAnswers.push_back(Button); }
