@@ -2,11 +2,45 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
+#include "oda/OraDataSet.h"
 #include "rtl/Files.h"
+
+namespace {
+
+TOraSession* GDefSession = nullptr;
+
+}  // namespace
+
+TOraSession* DefSession() { return GDefSession; }
+
+void SetDefSession(TOraSession* Session) { GDefSession = Session; }
 
 TOraSession::TOraSession(TComponent* AOwner) : TComponent(AOwner) {}
 
-TOraSession::~TOraSession() { Disconnect(); }
+TOraSession::~TOraSession() {
+  Disconnect();
+  std::vector<TOraSessionLink*> Links;
+  Links.swap(FLinks);
+  for (TOraSessionLink* Link : Links) Link->SessionGone(this);
+  if (GDefSession == this) GDefSession = nullptr;
+}
+
+Integer TOraSession::DataSetCount() const {
+  return static_cast<Integer>(
+      std::count_if(FLinks.begin(), FLinks.end(), [](const TOraSessionLink* Link) {
+        return Link->Client()->InheritsFrom(TOraDataSet::StaticClass());
+      }));
+}
+
+TOraDataSet* TOraSession::DataSets(Integer Index) const {
+  Integer Seen = 0;
+  for (TOraSessionLink* Link : FLinks)
+    if (Link->Client()->InheritsFrom(TOraDataSet::StaticClass()) && Seen++ == Index)
+      return static_cast<TOraDataSet*>(Link->Client());
+  throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+}
 
 void TOraSession::SetServer(const String& Server) {
   Disconnect();
@@ -52,6 +86,10 @@ TOraConnection& TOraSession::Connection() const {
 
 void TOraSession::Disconnect() {
   if (!FHandle) return;
+  // Their statements and cursors go before the connection does.
+  std::vector<TOraSessionLink*> Links = FLinks;
+  for (TOraSessionLink* Link : Links)
+    if (Link->OnDisconnect) Link->OnDisconnect();
   FConnection.reset();
   sqlite3_close_v2(FHandle);
   FHandle = nullptr;
@@ -77,4 +115,32 @@ void TOraSession::Rollback() {
   if (!Connected()) return;
   Execute("ROLLBACK");
   Execute("BEGIN");
+}
+
+void TOraSessionLink::SetSession(TOraSession* Value) {
+  FSession = Value;
+  Attach(Value);
+}
+
+TOraSession& TOraSessionLink::Use() {
+  TOraSession* Session = FSession ? FSession : DefSession();
+  if (!Session) throw EDatabaseError("no session is set and there is no default session");
+  Attach(Session);
+  Session->Connect();
+  return *Session;
+}
+
+void TOraSessionLink::Attach(TOraSession* Session) {
+  if (Session == FAttached) return;
+  if (FAttached) {
+    auto& Links = FAttached->FLinks;
+    Links.erase(std::remove(Links.begin(), Links.end(), this), Links.end());
+  }
+  FAttached = Session;
+  if (Session) Session->FLinks.push_back(this);
+}
+
+void TOraSessionLink::SessionGone(TOraSession* Session) {
+  if (FAttached == Session) FAttached = nullptr;
+  if (FSession == Session) FSession = nullptr;
 }
