@@ -134,7 +134,10 @@ String SetOrderBy(const String& Sql, const String& Fields) {
   size_t End = FindTop(L, Sql, Order == L.size() ? 0 : Order, {"FOR"});
   String Tail = Sql.substr(PosOf(L, End, Sql));
   String Clause = Trim(Fields).empty() ? String() : "ORDER BY " + Trim(Fields);
-  if (Order < L.size()) return JoinClauses(Sql.substr(0, L[Order].Pos), Clause, Tail);
+  if (Order < L.size()) {
+    String Head = Sql.substr(0, L[Order].Pos);
+    return Clause.empty() ? Head + Tail : JoinClauses(Head, Clause, Tail);
+  }
   if (Clause.empty()) return Sql;
   return JoinClauses(TrimRight(Sql.substr(0, PosOf(L, End, Sql))) + " ", Clause, Tail);
 }
