@@ -103,4 +103,38 @@ TEST(TerminalHost, ReadsTheScriptFromTheNamedFile) {
   EXPECT_EQ(NoScript.MessageBox(0, "Send?", "Mail", MB_YESNO | MB_DEFBUTTON2), IDNO);
 }
 
+TEST_F(RecordingHostTest, RecordsProgressAndCancelsOnceAskedTo) {
+  EXPECT_TRUE(Host.UpdateProgress("Loading", "Clients", 1, 3));
+  Host.CancelProgress();
+  EXPECT_FALSE(Host.UpdateProgress("Loading", "Groups", 2, 3));
+  EXPECT_FALSE(Host.UpdateProgress("Loading", "Groups", 3, 3)) << "a cancel stands";
+  Host.CloseProgress("Loading");
+
+  ASSERT_EQ(Host.Calls().size(), 4u);
+  const TRecordingUIHost::TCall& Second = Host.Calls()[1];
+  EXPECT_EQ(Second.Kind, TRecordingUIHost::ckProgress);
+  EXPECT_EQ(Second.Caption, "Loading");
+  EXPECT_EQ(Second.Text, "Groups");
+  EXPECT_EQ(Second.Position, 2);
+  EXPECT_EQ(Second.Max, 3);
+  EXPECT_EQ(Second.Answer, IDCANCEL);
+  EXPECT_EQ(Host.Calls()[3].Kind, TRecordingUIHost::ckCloseProgress);
+  Host.Clear();
+  EXPECT_TRUE(Host.UpdateProgress("Loading", "Clients", 1, 3)) << "Clear forgets the cancel";
+}
+
+TEST(TerminalHost, PrintsProgressAndCancelsOnlyWhenTheScriptSaysSo) {
+  std::istringstream Script("Cancel progress\nno\n");
+  std::ostringstream Out;
+  TTerminalUIHost Host(Out, Script);
+  EXPECT_FALSE(Host.UpdateProgress("Loading", "Clients", 0, 2));
+  EXPECT_TRUE(Host.UpdateProgress("Loading", "Groups", 1, 2)) << "a box's line stays for the box";
+  EXPECT_EQ(Host.MessageBox(0, "Save?", "", MB_YESNO), IDNO);
+  EXPECT_TRUE(Host.UpdateProgress("Loading", "Groups", 2, 2));
+  Host.CloseProgress("Loading");
+  EXPECT_EQ(Out.str().substr(0, Out.str().find("[message]")),
+            "[progress] Loading: Clients (0/2)\n> Cancel\n[progress] Loading: Groups (1/2)\n");
+  EXPECT_NE(Out.str().find("[progress] Loading: closed\n"), String::npos);
+}
+
 }  // namespace

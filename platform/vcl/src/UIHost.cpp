@@ -120,6 +120,23 @@ void TTerminalUIHost::ViewWorkbook(const String& FileName, const String& Caption
   FOut << TrimRight("[workbook] " + Caption) << "\n" << FileName << "\n" << std::flush;
 }
 
+bool TTerminalUIHost::UpdateProgress(const String& Caption, const String& Text, Integer Position,
+                                     Integer Max) {
+  FOut << TrimRight("[progress] " + Caption) << ": " << Text << " (" << Position << "/" << Max
+       << ")\n";
+  const bool Cancelled = !FAnswers.empty() && SameText(Trim(FAnswers.front()), "cancel progress");
+  if (Cancelled) {
+    FAnswers.pop_front();
+    FOut << "> Cancel\n";
+  }
+  FOut << std::flush;
+  return !Cancelled;
+}
+
+void TTerminalUIHost::CloseProgress(const String& Caption) {
+  FOut << TrimRight("[progress] " + Caption) << ": closed\n" << std::flush;
+}
+
 Integer TTerminalUIHost::Ask(const String& Heading, const String& Text, UINT Flags) {
   FOut << TrimRight(Heading) << "\n" << Text << "\n";
   Integer Answer = DefaultButton(Flags);
@@ -147,13 +164,25 @@ void TRecordingUIHost::ShowMessage(const String& Text) {
 void TRecordingUIHost::Beep(UINT Type) { FBeeps.push_back(Type); }
 
 void TRecordingUIHost::ViewWorkbook(const String& FileName, const String& Caption) {
-  FCalls.push_back(TCall{ckViewWorkbook, 0, FileName, Caption, MB_OK, 0});
+  FCalls.push_back(TCall{ckViewWorkbook, 0, FileName, Caption, MB_OK, 0, 0, 0});
+}
+
+bool TRecordingUIHost::UpdateProgress(const String& Caption, const String& Text, Integer Position,
+                                      Integer Max) {
+  const Integer Answer = FCancelProgress ? IDCANCEL : IDOK;
+  FCalls.push_back(TCall{ckProgress, 0, Text, Caption, MB_OK, Answer, Position, Max});
+  return Answer == IDOK;
+}
+
+void TRecordingUIHost::CloseProgress(const String& Caption) {
+  FCalls.push_back(TCall{ckCloseProgress, 0, String(), Caption, MB_OK, 0, 0, 0});
 }
 
 void TRecordingUIHost::Clear() {
   FCalls.clear();
   FBeeps.clear();
   FAnswers.clear();
+  FCancelProgress = false;
 }
 
 Integer TRecordingUIHost::Record(TCallKind Kind, HWND Owner, const String& Text,
@@ -163,6 +192,6 @@ Integer TRecordingUIHost::Record(TCallKind Kind, HWND Owner, const String& Text,
     Answer = FAnswers.front();
     FAnswers.pop_front();
   }
-  FCalls.push_back(TCall{Kind, Owner, Text, Caption, Flags, Answer});
+  FCalls.push_back(TCall{Kind, Owner, Text, Caption, Flags, Answer, 0, 0});
   return Answer;
 }

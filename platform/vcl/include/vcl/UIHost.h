@@ -1,6 +1,6 @@
 #pragma once
 // The one place all user interaction goes through: message boxes, simple
-// messages, beeps and the viewer of built workbooks. The console installs a
+// messages, beeps, progress windows and the viewer of built workbooks. The console installs a
 // terminal host; tests install a recording host that answers from a queue.
 // No host ever waits for a person who is not there.
 #include <deque>
@@ -20,6 +20,12 @@ public:
   virtual void Beep(UINT Type) = 0;
   // Opens a built workbook file for the user to look at; does not wait.
   virtual void ViewWorkbook(const String& FileName, const String& Caption) = 0;
+  // A progress window, known by its caption: each change shows its text and
+  // Position of Max, and answers False when the user asks to cancel.
+  // CloseProgress takes the window away.
+  virtual bool UpdateProgress(const String& Caption, const String& Text, Integer Position,
+                              Integer Max) = 0;
+  virtual void CloseProgress(const String& Caption) = 0;
 };
 
 // The host in use: the one set, else a terminal host on standard output
@@ -44,6 +50,8 @@ String IconName(UINT Flags);
 // answer) and takes the answers from a script: one line per box, a button
 // name (any case) or its number. A box gets its default button when there
 // is no script, the script has run out or the line names no button of it.
+// Progress changes print one line each; the script line "cancel progress"
+// (any case), when it is next, is the user cancelling at that change.
 class TTerminalUIHost : public TUIHost {
 public:
   // An empty AnswersFile means no script; one that cannot be read raises
@@ -57,6 +65,9 @@ public:
   void Beep(UINT Type) override;
   // Prints the caption and the file's name.
   void ViewWorkbook(const String& FileName, const String& Caption) override;
+  bool UpdateProgress(const String& Caption, const String& Text, Integer Position,
+                      Integer Max) override;
+  void CloseProgress(const String& Caption) override;
 
 private:
   Integer Ask(const String& Heading, const String& Text, UINT Flags);
@@ -66,17 +77,21 @@ private:
 };
 
 // Records every call with its arguments. Boxes are answered from a queue of
-// answers, then with their default button (OK for a plain box).
+// answers, then with their default button (OK for a plain box). Progress
+// changes go on until CancelProgress is asked for.
 class TRecordingUIHost : public TUIHost {
 public:
-  enum TCallKind { ckMessageBox, ckShowMessage, ckViewWorkbook };
+  enum TCallKind { ckMessageBox, ckShowMessage, ckViewWorkbook, ckProgress, ckCloseProgress };
   struct TCall {
     TCallKind Kind;
     HWND Owner;
     String Text;
     String Caption;
     UINT Flags;
+    // A progress change answers IDOK to go on, IDCANCEL to cancel.
     Integer Answer;
+    Integer Position;
+    Integer Max;
   };
 
   Integer MessageBox(HWND Owner, const String& Text, const String& Caption, UINT Flags) override;
@@ -84,6 +99,9 @@ public:
   void Beep(UINT Type) override;
   // Recorded with the file name as Text; takes no answer.
   void ViewWorkbook(const String& FileName, const String& Caption) override;
+  bool UpdateProgress(const String& Caption, const String& Text, Integer Position,
+                      Integer Max) override;
+  void CloseProgress(const String& Caption) override;
 
   // The answer of the next box that is shown.
   void Answer(Integer Button) { FAnswers.push_back(Button); }
@@ -91,7 +109,9 @@ public:
   const std::vector<TCall>& Calls() const { return FCalls; }
   // The type of every beep.
   const std::vector<UINT>& Beeps() const { return FBeeps; }
-  // Forgets calls, beeps and unused answers.
+  // Every progress change from now on answers that the user cancelled.
+  void CancelProgress() { FCancelProgress = true; }
+  // Forgets calls, beeps, unused answers and a cancel.
   void Clear();
 
 private:
@@ -100,4 +120,5 @@ private:
   std::vector<TCall> FCalls;
   std::vector<UINT> FBeeps;
   std::deque<Integer> FAnswers;
+  bool FCancelProgress = false;
 };
