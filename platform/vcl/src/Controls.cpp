@@ -3,6 +3,12 @@
 #include <algorithm>
 
 #include "rtl/Strings.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+
+namespace {
+TWinControl* TheFocusedControl = nullptr;
+}  // namespace
 
 TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner), FWindowProc(MakeEvent<&TControl::WndProc>(this)) {}
@@ -35,6 +41,28 @@ void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AH
   FHeight = AHeight;
 }
 
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+  if (FPopupMenu == Value) return;
+  if (FPopupMenu) RemoveFreeNotification(FPopupMenu);
+  FPopupMenu = Value;
+  if (FPopupMenu) FreeNotification(FPopupMenu);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::Click() {
+  if (FOnClick) FOnClick(this);
+}
+
+void TControl::BringToFront() {
+  if (!FParent) return;
+  std::erase(FParent->FControls, this);
+  FParent->FControls.push_back(this);
+}
+
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
   TMessage Message{Msg, WParam, LParam, 0};
   FWindowProc(Message);
@@ -53,6 +81,7 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
   Destroying();
+  if (TheFocusedControl == this) TheFocusedControl = nullptr;
   while (!FControls.empty()) {
     TControl* Child = FControls.back();
     FControls.pop_back();
@@ -82,6 +111,29 @@ TControl* TWinControl::Controls(Integer Index) const {
   if (Index < 0 || Index >= ControlCount())
     throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
   return FControls[Index];
+}
+
+bool TWinControl::CanFocus() const {
+  const TCustomForm* Form = GetParentForm(this);
+  if (!Form) return false;
+  for (const TControl* Control = this; Control != Form; Control = Control->Parent())
+    if (!Control->Visible() || !Control->Enabled()) return false;
+  return true;
+}
+
+void TWinControl::SetFocus() {
+  if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  GetParentForm(this)->SetActiveControl(this);
+  TheFocusedControl = this;
+}
+
+bool TWinControl::Focused() const { return TheFocusedControl == this; }
+
+TWinControl* FocusedControl() { return TheFocusedControl; }
+
+TCustomForm* GetParentForm(const TControl* Control) {
+  while (Control && Control->Parent()) Control = Control->Parent();
+  return dynamic_cast<TCustomForm*>(const_cast<TControl*>(Control));
 }
 
 void TWinControl::VisibleChanged() {

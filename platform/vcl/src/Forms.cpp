@@ -6,9 +6,59 @@
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
 
+void TCustomForm::AfterConstruction() {
+  CreateForm();
+  if (!FOldCreateOrder) DoCreate();
+}
+
+void TCustomForm::BeforeDestruction() {
+  if (!FOldCreateOrder) DoDestroy();
+  DestroyForm();
+  TWinControl::BeforeDestruction();
+}
+
+void TCustomForm::CreateForm() {
+  if (FOldCreateOrder) DoCreate();
+}
+
+void TCustomForm::DestroyForm() {
+  if (FOldCreateOrder) DoDestroy();
+}
+
+void TCustomForm::DoCreate() {
+  if (FOnCreate) FOnCreate(this);
+}
+
+void TCustomForm::DoDestroy() {
+  if (FOnDestroy) FOnDestroy(this);
+}
+
+void TCustomForm::DoShow() {
+  if (FOnShow) FOnShow(this);
+}
+
+void TCustomForm::DoActivate() {
+  if (FOnActivate) FOnActivate(this);
+}
+
 void TCustomForm::Show() {
+  if (!Visible()) DoShow();
   SetVisible(true);
-  SetActiveWindow(Handle());
+  if (SetActiveWindow(Handle()) != Handle()) DoActivate();
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+  if (FActiveControl == Control) return;
+  if (Control && (GetParentForm(Control) != this || !Control->CanFocus()))
+    throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  if (FActiveControl) RemoveFreeNotification(FActiveControl);
+  FActiveControl = Control;
+  if (FActiveControl) FreeNotification(FActiveControl);
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FActiveControl) FActiveControl = nullptr;
 }
 
 void TCustomForm::Close() {

@@ -1,6 +1,9 @@
 #include "vcl/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -70,4 +73,105 @@ bool GetIconImage(HICON Icon, TIconImage& Image) {
   if (Icon < FirstIcon || Icon - FirstIcon >= Icons().size()) return false;
   Image = Icons()[Icon - FirstIcon].Image;
   return true;
+}
+
+namespace {
+constexpr Integer PixelsPerInch = 96;
+Integer MulDiv(Integer A, Integer B, Integer C) {
+  return static_cast<Integer>(std::lround(static_cast<double>(A) * B / C));
+}
+}  // namespace
+
+Integer TFont::Size() const { return -MulDiv(FHeight, 72, PixelsPerInch); }
+
+void TFont::SetSize(Integer Value) { FHeight = -MulDiv(Value, PixelsPerInch, 72); }
+
+void TFont::Assign(const TPersistent* Source) {
+  const auto* Font = dynamic_cast<const TFont*>(Source);
+  if (!Font) return TPersistent::Assign(Source);
+  FName = Font->FName;
+  FHeight = Font->FHeight;
+  FStyle = Font->FStyle;
+  FColor = Font->FColor;
+}
+
+namespace {
+
+// The canvases alive, so that a device context can be checked.
+std::vector<const TCanvas*>& Canvases() {
+  static std::vector<const TCanvas*> Live;
+  return Live;
+}
+
+}  // namespace
+
+TCanvas::TCanvas() { Canvases().push_back(this); }
+
+TCanvas::~TCanvas() { std::erase(Canvases(), this); }
+
+HDC TCanvas::Handle() const { return reinterpret_cast<HDC>(this); }
+
+void TCanvas::FillRect(const TRect& Rect) {
+  FDrawings.push_back(TDrawing{dkFillRect, Rect, String(), FBrush.Color(), 0});
+}
+
+void TCanvas::TextOut(Integer X, Integer Y, const String& Text) {
+  FDrawings.push_back(TDrawing{dkTextOut, TRect{X, Y, X, Y}, Text, FFont.Color(), 0});
+}
+
+bool DrawFrameControl(HDC DC, const TRect& Rect, UINT Type, UINT State) {
+  auto& Live = Canvases();
+  auto Found = std::find(Live.begin(), Live.end(), reinterpret_cast<const TCanvas*>(DC));
+  if (Found == Live.end() || Type != DFC_BUTTON) return false;
+  auto* Canvas = const_cast<TCanvas*>(*Found);
+  Canvas->FDrawings.push_back(TCanvas::TDrawing{TCanvas::dkFrameControl, Rect, String(),
+                                                Canvas->FBrush.Color(), State});
+  return true;
+}
+
+void TBitmap::LoadFromResourceID(HMODULE Instance, Integer Id) {
+  const TResource* Resource = FindResource(Instance, Id, RT_BITMAP);
+  if (!Resource) throw EResNotFound("Resource " + IntToStr(Id) + " not found");
+  const unsigned char* D = Resource->Data;
+  constexpr size_t FileHeaderSize = 14, InfoHeaderSize = 40;
+  if (Resource->Size < FileHeaderSize + InfoHeaderSize || D[0] != 'B' || D[1] != 'M' ||
+      ReadLong(D + FileHeaderSize) < static_cast<Integer>(InfoHeaderSize))
+    throw EInvalidGraphic("Bitmap image is not valid");
+  ReleaseHandle();
+  FImage = std::make_shared<const std::vector<unsigned char>>(D, D + Resource->Size);
+  FWidth = ReadLong(D + FileHeaderSize + 4);
+  FHeight = std::abs(ReadLong(D + FileHeaderSize + 8));
+}
+
+void TBitmap::Assign(const TPersistent* Source) {
+  if (Source && !dynamic_cast<const TBitmap*>(Source)) return TPersistent::Assign(Source);
+  const auto* Bitmap = static_cast<const TBitmap*>(Source);
+  ReleaseHandle();
+  FImage = Bitmap ? Bitmap->FImage : nullptr;
+  FWidth = Bitmap ? Bitmap->FWidth : 0;
+  FHeight = Bitmap ? Bitmap->FHeight : 0;
+  FTransparent = Bitmap ? Bitmap->FTransparent : false;
+}
+
+HBITMAP TBitmap::Handle() const {
+  static HBITMAP LastHandle = 0;
+  if (FHandle == 0 && FImage) FHandle = ++LastHandle;
+  return FHandle;
+}
+
+HBITMAP TBitmap::ReleaseHandle() { return std::exchange(FHandle, 0); }
+
+Integer TIcon::Width() const {
+  TIconImage Image{};
+  return GetIconImage(FHandle, Image) ? Image.Width : 0;
+}
+
+Integer TIcon::Height() const {
+  TIconImage Image{};
+  return GetIconImage(FHandle, Image) ? Image.Height : 0;
+}
+
+void TIcon::Assign(const TPersistent* Source) {
+  if (Source && !dynamic_cast<const TIcon*>(Source)) return TPersistent::Assign(Source);
+  FHandle = Source ? static_cast<const TIcon*>(Source)->FHandle : 0;
 }

@@ -8,16 +8,27 @@
 #include <vector>
 
 #include "vcl/Classes.h"
+#include "vcl/Graphics.h"
 #include "vcl/Windows.h"
 
+RTL_DECLARE_EXCEPTION(EInvalidOperation, Exception);
+
 class TWinControl;
+class TCustomForm;
+class TPopupMenu;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
 
 class TControl : public TComponent {
   RTL_PUBLISHED_CLASS(TControl, TComponent,
                       IntProperty<&TControl::Left, &TControl::SetLeft>("Left"),
                       IntProperty<&TControl::Top, &TControl::SetTop>("Top"),
                       IntProperty<&TControl::Width, &TControl::SetWidth>("Width"),
-                      IntProperty<&TControl::Height, &TControl::SetHeight>("Height"))
+                      IntProperty<&TControl::Height, &TControl::SetHeight>("Height"),
+                      StrProperty<&TControl::Hint, &TControl::SetHint>("Hint"),
+                      BoolProperty<&TControl::ShowHint, &TControl::SetShowHint>("ShowHint"))
 public:
   explicit TControl(TComponent* AOwner);
   // Leaves its parent.
@@ -49,6 +60,40 @@ public:
   void SetWidth(Integer Value) { SetBounds(FLeft, FTop, Value, FHeight); }
   void SetHeight(Integer Value) { SetBounds(FLeft, FTop, FWidth, Value); }
 
+  // Headless, the client area is the whole control.
+  Integer ClientWidth() const { return FWidth; }
+  Integer ClientHeight() const { return FHeight; }
+
+  // Placement rules kept for the forms that state them; nothing is laid out.
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value) { FAlign = Value; }
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value) { FAnchors = Value; }
+
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value) { FEnabled = Value; }
+  TFont& Font() { return FFont; }
+  const TFont& Font() const { return FFont; }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value) { FColor = Value; }
+  const String& Hint() const { return FHint; }
+  void SetHint(const String& Value) { FHint = Value; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value) { FShowHint = Value; }
+  // Not owned; forgotten when the menu goes away.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value);
+
+  // A click of the user (or of code standing in for one): fires OnClick.
+  virtual void Click();
+  const TNotifyEvent& OnClick() const { return FOnClick; }
+  void SetOnClick(TNotifyEvent Value) { FOnClick = Value; }
+
+  // Nothing is painted headless.
+  void Repaint() {}
+  // Moves the control to the end of its parent's controls.
+  void BringToFront();
+
   TWndMethod WindowProc() const { return FWindowProc; }
   void SetWindowProc(TWndMethod Value) { FWindowProc = Value; }
   // The message through WindowProc; answers its Result.
@@ -59,6 +104,7 @@ protected:
   // is left with its Result.
   virtual void WndProc(TMessage& Message);
   virtual void VisibleChanged() {}
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   friend class TWinControl;
@@ -70,6 +116,15 @@ private:
   Integer FTop = 0;
   Integer FWidth = 0;
   Integer FHeight = 0;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors{akLeft, akTop};
+  bool FEnabled = true;
+  TFont FFont;
+  TColor FColor = clBtnFace;
+  String FHint;
+  bool FShowHint = false;
+  TPopupMenu* FPopupMenu = nullptr;
+  TNotifyEvent FOnClick;
   TWndMethod FWindowProc;
 };
 
@@ -92,6 +147,16 @@ public:
   // A bad index raises EListError.
   TControl* Controls(Integer Index) const;
 
+  // Visible and enabled up to its form (whose own visibility does not
+  // count); False outside a form.
+  bool CanFocus() const;
+  // Makes the control its form's active control and gives it the focus;
+  // EInvalidOperation "Cannot focus a disabled or invisible window" when it
+  // cannot take it.
+  void SetFocus();
+  // Whether the control holds the focus.
+  bool Focused() const;
+
 protected:
   void VisibleChanged() override;
 
@@ -103,3 +168,8 @@ private:
   mutable HWND FHandle = 0;
   std::vector<TControl*> FControls;
 };
+
+// The form the control sits in (itself for a form); nil outside any form.
+TCustomForm* GetParentForm(const TControl* Control);
+// The control with the focus, nil when none has it.
+TWinControl* FocusedControl();

@@ -11,13 +11,25 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;
 
-// A top-level window; hidden until shown.
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter };
+
+// A top-level window; hidden until shown. Make it with Construct<T>(...):
+// the stored components of every class are built by the constructors, then
+// AfterConstruction finishes the form. OnCreate runs inside CreateForm with
+// the old creation order, after it otherwise; OnDestroy runs in
+// BeforeDestruction while the form and its components still exist.
 class TCustomForm : public TWinControl {
   RTL_CLASS(TCustomForm, TWinControl)
 public:
   explicit TCustomForm(TComponent* AOwner);
 
-  // Shows the form and makes it the active window.
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+  // Shows the form (DoShow first when it was hidden) and makes it the
+  // active window (DoActivate when it was not).
   void Show();
   void Hide() { SetVisible(false); }
   // CloseQuery, then OnClose with the action caHide: caHide hides the form,
@@ -32,15 +44,64 @@ public:
   void SetOnClose(TCloseEvent Value) { FOnClose = Value; }
   const TCloseQueryEvent& OnCloseQuery() const { return FOnCloseQuery; }
   void SetOnCloseQuery(TCloseQueryEvent Value) { FOnCloseQuery = Value; }
+  const TNotifyEvent& OnCreate() const { return FOnCreate; }
+  void SetOnCreate(TNotifyEvent Value) { FOnCreate = Value; }
+  const TNotifyEvent& OnDestroy() const { return FOnDestroy; }
+  void SetOnDestroy(TNotifyEvent Value) { FOnDestroy = Value; }
+  const TNotifyEvent& OnShow() const { return FOnShow; }
+  void SetOnShow(TNotifyEvent Value) { FOnShow = Value; }
+  const TNotifyEvent& OnActivate() const { return FOnActivate; }
+  void SetOnActivate(TNotifyEvent Value) { FOnActivate = Value; }
+
+  // A control inside this form that can take the focus, or nil; anything
+  // else raises EInvalidOperation. Forgotten when the control goes away.
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Control);
+
+  bool OldCreateOrder() const { return FOldCreateOrder; }
+  void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
+  bool Scaled() const { return FScaled; }
+  void SetScaled(bool Value) { FScaled = Value; }
+  TWindowState WindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState Value) { FWindowState = Value; }
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value) { FBorderStyle = Value; }
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+  TIcon& Icon() { return FIcon; }
+  // Nothing is dragged headless.
+  void CancelDrag() {}
 
 protected:
+  // The constructor's own work, once every stored component exists; a
+  // descendant calls the inherited one first.
+  virtual void CreateForm();
+  // The destructor's own work, while the form is whole; a descendant calls
+  // the inherited one last.
+  virtual void DestroyForm();
+  virtual void DoCreate();
+  virtual void DoDestroy();
+  virtual void DoShow();
+  virtual void DoActivate();
   virtual void DoClose(TCloseAction& Action);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   // CM_RELEASE frees the form.
   void WndProc(TMessage& Message) override;
 
 private:
   TCloseEvent FOnClose;
   TCloseQueryEvent FOnCloseQuery;
+  TNotifyEvent FOnCreate;
+  TNotifyEvent FOnDestroy;
+  TNotifyEvent FOnShow;
+  TNotifyEvent FOnActivate;
+  TWinControl* FActiveControl = nullptr;
+  bool FOldCreateOrder = false;
+  bool FScaled = true;
+  TWindowState FWindowState = wsNormal;
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TPosition FPosition = poDesigned;
+  TIcon FIcon;
 };
 
 class TForm : public TCustomForm {

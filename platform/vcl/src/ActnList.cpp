@@ -1,0 +1,74 @@
+#include "vcl/ActnList.h"
+
+#include <algorithm>
+
+#include "rtl/Strings.h"
+
+namespace {
+std::vector<TCustomActionList*>& ActionLists() {
+  static std::vector<TCustomActionList*> Live;
+  return Live;
+}
+}  // namespace
+
+TCustomAction::~TCustomAction() { SetActionList(nullptr); }
+
+void TCustomAction::SetActionList(TCustomActionList* AList) {
+  if (FActionList) std::erase(FActionList->FActions, this);
+  FActionList = AList;
+  if (FActionList) FActionList->FActions.push_back(this);
+}
+
+bool TCustomAction::Execute() {
+  if (!FEnabled) return false;
+  bool Handled = false;
+  if (FActionList && FActionList->FOnExecute) FActionList->FOnExecute(this, Handled);
+  if (Handled) return true;
+  if (!FOnExecute) return false;
+  FOnExecute(this);
+  return true;
+}
+
+bool TCustomAction::Update() {
+  bool Handled = false;
+  if (FActionList && FActionList->FOnUpdate) FActionList->FOnUpdate(this, Handled);
+  if (Handled) return true;
+  if (!FOnUpdate) return false;
+  FOnUpdate(this);
+  return true;
+}
+
+TCustomActionList::TCustomActionList(TComponent* AOwner) : TComponent(AOwner) {
+  ActionLists().push_back(this);
+}
+
+TCustomActionList::~TCustomActionList() {
+  std::erase(ActionLists(), this);
+  for (TCustomAction* Action : FActions) Action->FActionList = nullptr;
+}
+
+TCustomAction* TCustomActionList::Actions(Integer Index) const {
+  if (Index < 0 || Index >= ActionCount())
+    throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  return FActions[Index];
+}
+
+bool TCustomActionList::IsShortCut(TShortCut Key) {
+  for (TCustomAction* Action : FActions)
+    if (Action->ShortCut() == Key && Action->Enabled()) {
+      Action->Execute();
+      return true;
+    }
+  return false;
+}
+
+void TCustomActionList::UpdateActions() {
+  // A handler may add or remove actions; walk a copy.
+  const std::vector<TCustomAction*> Actions = FActions;
+  for (TCustomAction* Action : Actions) Action->Update();
+}
+
+void IdleUpdateActions() {
+  const std::vector<TCustomActionList*> Lists = ActionLists();
+  for (TCustomActionList* List : Lists) List->UpdateActions();
+}
