@@ -187,7 +187,15 @@ TEST_F(OraDataSetTest, ACursorParameterMakesTheBlockADataSet) {
   EXPECT_EQ(DS->ParamByName("RESULT")->DataType(), ftCursor);
   EXPECT_EQ(DS->ParamByName("RESULT")->ParamType(), TOraParamDirection::Output);
   DS->ParamByName("PGUID_SERVICE")->SetAsString("G1");
+  // A persistent field joins the cursor's column of its name.
+  TStringField NameQuery(nullptr);
+  NameQuery.SetFieldName("NAME_QUERY");
+  NameQuery.SetSize(50);
+  NameQuery.SetRequired(true);
+  NameQuery.SetDataSet(DS.get());
   DS->Open();
+  EXPECT_EQ(DS->Fields().Count(), 1);
+  EXPECT_EQ(DS->Fields()[0], &NameQuery);
   String Names;
   for (; !DS->Eof(); DS->Next()) Names += DS->FieldByName("name_query")->AsString() + ";";
   EXPECT_EQ(Names, "OraQuery1;oqGroup;");

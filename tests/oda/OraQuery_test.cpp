@@ -43,9 +43,9 @@ protected:
     Q->SetName(Name);
     Q->SetSession(&Db.Session);
     for (const String& Line : Lines) Q->SQL().Add(Line);
-    Q->MacroByName("shema")->SetValue("KMR");
-    Q->MacroByName("ORDER")->SetValue("ORDER BY");
-    Q->MacroByName("FIELD")->SetValue(Order);
+    if (TMacro* Shema = Q->FindMacro("shema")) Shema->SetValue("KMR");
+    if (TMacro* OrderBy = Q->FindMacro("ORDER")) OrderBy->SetValue("ORDER BY");
+    if (TMacro* Field = Q->FindMacro("FIELD")) Field->SetValue(Order);
     if (TMacro* Guid = Q->FindMacro("GUID_SERVICE")) Guid->SetAsString(ServiceGuid);
     if (TMacro* Self = Q->FindMacro("NAME_QUERY")) Self->SetAsString(Name);
     return Q;
@@ -114,6 +114,33 @@ TEST_F(OraQueryTest, TheMembersAreAllTickedByTheQueryItself) {
   Q->SetFilter("ID_GROUP = 22 AND WHO=0");
   Q->SetFiltered(true);
   EXPECT_EQ(Rows(*Q), "203+ 206+ 208+");
+}
+
+// A query made in code, without owner: the schema function probe.
+TEST_F(OraQueryTest, AProbeOfASchemaFunctionReadsOneValue) {
+  auto Probe = std::make_unique<TOraQuery>(nullptr);
+  Probe->SetSession(&Db.Session);
+  Probe->SQL().SetText("SELECT KMR.REQUEST('OBJECT', 'PACKAGE', 'PARAM_PACK', NULL) as vrequest FROM DUAL");
+  Probe->Open();
+  EXPECT_EQ(Probe->FieldByName("vrequest")->AsString(), "1");
+}
+
+// The phrase collector's statements: every value a parameter, the next id
+// read from a single-value select.
+TEST_F(OraQueryTest, StatementsWithParametersRunThroughExecSQL) {
+  auto Next = Make("qNext", {"SELECT NVL(MAX(id_dpr), 0) + 1 AS dpr_id_next FROM KMR.dpr WHERE name <> :skip"}, "");
+  auto Insert = Make("qInsert", {"INSERT INTO KMR.dpr (id_dpr, name) VALUES (:id_dpr, :name)"}, "");
+  for (const char* Name : {"Kelvarin.dpr", "O'Brien.dpr"}) {
+    Next->ParamByName("skip")->SetAsString("-");
+    Next->Close();
+    Next->Open();
+    Insert->ParamByName("ID_DPR")->SetAsInteger(Next->FieldByName("DPR_ID_NEXT")->AsInteger());
+    Insert->ParamByName("NAME")->SetAsString(Name);
+    Insert->ExecSQL();
+  }
+  Db.Session.Commit();
+  EXPECT_EQ(Db.Scalar("SELECT GROUP_CONCAT(id_dpr || '=' || name, ' ') FROM KMR.dpr"),
+            Variant("1=Kelvarin.dpr 2=O'Brien.dpr"));
 }
 
 TEST(OraQueryClasses, TheQueryKindsAreToldApart) {
