@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "rtl/Strings.h"  // AppendUtf8
 #include "rtl/Types.h"
 
 // The code point at S[I], moving I past it.
 char32_t NextCodePoint(std::string_view S, size_t& I);
-void AppendUtf8(String& Out, char32_t C);
 std::u16string Utf8ToUtf16(std::string_view S);
 String Utf16ToUtf8(std::u16string_view S);

@@ -65,3 +65,5 @@ String BoolToStr(bool Value, bool UseBoolStrs = false);
 // UTF-8 helpers.
 std::u32string Utf8ToCodePoints(const String& S);
 String CodePointsToUtf8(const std::u32string& S);
+// Appends the UTF-8 bytes of the code point C.
+void AppendUtf8(String& Out, char32_t C);
