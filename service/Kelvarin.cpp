@@ -7,6 +7,7 @@
 #include "uINIConfig.h"
 #include "uQRVResLib.h"
 #include "uServiceTables.h"
+#include "uVortelineInt.h"
 
 namespace {
 // Loading the module starts its units in dependency order; unloading stops
@@ -18,6 +19,7 @@ struct TModuleLifetime {
     InitializeComFunctions();
   }
   ~TModuleLifetime() {
+    FinalizeVortelineInt();
     FinalizeComFunctions();
     FinalizeConsoleHandshake();
     FinalizeQRVResLib();
