@@ -2,6 +2,7 @@
 #include "ServiceExports.h"
 #include "rtl/Modules.h"
 #include "rtl/Resources.h"
+#include "uComFormKTW.h"
 #include "uComFunctions.h"
 #include "uConsoleHandshake.h"
 #include "uINIConfig.h"
@@ -17,8 +18,10 @@ struct TModuleLifetime {
     InitializeINIConfig();
     InitializeQRVResLib();
     InitializeComFunctions();
+    InitializeComFormKTW();
   }
   ~TModuleLifetime() {
+    FinalizeComFormKTW();
     FinalizeVortelineInt();
     FinalizeComFunctions();
     FinalizeConsoleHandshake();
