@@ -185,9 +185,20 @@ TStringField::TStringField(TComponent* AOwner, TFieldType DataType) : TField(AOw
   Assert(IsTextType(DataType), "TStringField: not a text type");
 }
 
+namespace {
+
+// Text cut to Size characters (0: no limit). A text of no more bytes than
+// that fits without counting, and is not copied again.
+String FitText(String Text, Integer Size) {
+  if (Size > 0 && Text.size() > size_t(Size) && Length(Text) > Size) return Copy(Text, 1, Size);
+  return Text;
+}
+
+}  // namespace
+
 Variant TStringField::Convert(const Variant& Value) const {
   if (VarIsNull(Value) || VarIsEmpty(Value)) return Null();
-  return FromString(Value.AsString());
+  return Variant(FitText(Value.AsString(), Size()));
 }
 
 Integer TStringField::GetAsInteger(const Variant& Stored) const { return StrToInt(Stored.AsString()); }
@@ -201,9 +212,7 @@ bool TStringField::GetAsBoolean(const Variant& Stored) const {
   return !S.empty() && (S[0] == 'T' || S[0] == 't' || S[0] == 'Y' || S[0] == 'y');
 }
 
-Variant TStringField::FromString(const String& Value) const {
-  return Variant(Size() > 0 && Length(Value) > Size() ? Copy(Value, 1, Size()) : Value);
-}
+Variant TStringField::FromString(const String& Value) const { return Variant(FitText(Value, Size())); }
 
 Variant TStringField::FromInteger(Integer Value) const { return FromString(IntToStr(Value)); }
 Variant TStringField::FromFloat(double Value) const { return FromString(FloatToStr(Value)); }

@@ -116,5 +116,10 @@ Variant TSqliteStatement::Column(Integer Index, TOraTypeInfo Type) const {
   }
   if (Type.DataType == TOraDataType::Unknown) return Stored;
   if (Type.DataType == TOraDataType::Integer && Stored.Type() == varInteger) return Stored;
+  // Text of a text column and a number of a float column need no conversion.
+  bool TextType = Type.DataType == TOraDataType::String || Type.DataType == TOraDataType::FixedChar ||
+                  Type.DataType == TOraDataType::Memo;
+  if (TextType && Stored.Type() == varString) return Stored;
+  if (Type.DataType == TOraDataType::Float && Stored.Type() != varString) return Stored.AsDouble();
   return OraConvertValue(Stored, Type);
 }
