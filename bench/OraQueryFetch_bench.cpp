@@ -3,8 +3,10 @@
 // Opens the service form's clients query and reads every row, once through
 // TOraQuery (macros, translation, cursor, data set rows) and once through
 // the bare SQLite C API with the equivalent SQLite statement, and prints
-// the best time of each and their ratio. The layer should stay within twice
-// the bare time. Make the database with the large-data tool first:
+// the best time of each and their ratio. A timing covers opening and
+// reading; the data set's rows are freed after it. The layer should stay
+// within twice the bare time. Make the database with the large-data tool
+// first:
 //
 //   kelvarin_makedb /tmp/clients.db --clients 100000
 //   oda_query_bench /tmp/clients.db
@@ -88,10 +90,11 @@ Int64 FetchThroughSqlite(const std::string& File) {
         case SQLITE_INTEGER: Numbers += double(sqlite3_column_int64(Statement, C)); break;
         case SQLITE_FLOAT: Numbers += sqlite3_column_double(Statement, C); break;
         case SQLITE_NULL: break;
-        default:
-          Bytes += std::string(reinterpret_cast<const char*>(sqlite3_column_text(Statement, C)),
-                               std::size_t(sqlite3_column_bytes(Statement, C)))
-                       .size();
+        default: {
+          std::string Text(reinterpret_cast<const char*>(sqlite3_column_text(Statement, C)),
+                           std::size_t(sqlite3_column_bytes(Statement, C)));
+          Bytes += Text.size();
+        }
       }
     }
   }
