@@ -85,3 +85,6 @@ String ExportFileName(const String& FileName);
 TIniFile* GetComSettingsIni();
 void InitializeComFunctions();
 void FinalizeComFunctions();
+
+// The check field, row ticks and filter guards.
+#include "uCheckField.h"
