@@ -308,15 +308,24 @@ TEST_F(OraDataSetTest, DataSetsWithoutASessionUseTheDefaultOne) {
   EXPECT_FALSE(DS->Prepared());
 }
 
-TEST_F(OraDataSetTest, DisconnectingClosesTheDataSetsFirst) {
+TEST_F(OraDataSetTest, DisconnectingClosesTheDataSetsAndTheyConnectAgainWhenUsed) {
   auto DS = ClientsOfKind(1);
   DS->SetFetchRows(2);
   DS->Open();
   Db.Session.Disconnect();
   EXPECT_FALSE(DS->Active());
   EXPECT_FALSE(DS->Prepared());
+  Integer Connects = 0;
+  struct TCounter {
+    Integer* Count;
+    void Connecting(TObject*) { ++*Count; }
+  } Counter{&Connects};
+  Db.Session.BeforeConnect = MakeEvent<&TCounter::Connecting>(&Counter);
   DS->Open();  // connects again
+  EXPECT_EQ(Connects, 1);
   EXPECT_EQ(DS->FieldByName("ID")->AsInteger(), 101);
+  DS->Refresh();
+  EXPECT_EQ(Connects, 1);
 }
 
 }  // namespace

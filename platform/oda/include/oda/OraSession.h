@@ -29,7 +29,8 @@ public:
   const String& Username() const { return FUsername; }
   void SetUsername(const String& Username);
 
-  // Opens the database file, which must exist; raises EDatabaseError naming it.
+  // Opens the database file, which must exist; raises EDatabaseError naming
+  // it. BeforeConnect fires first whenever the session is not connected.
   void Connect();
   void Disconnect();
   bool Connected() const { return FHandle != nullptr; }
@@ -45,6 +46,8 @@ public:
   // The data sets working on this session, in the order they came to it.
   Integer DataSetCount() const;
   TOraDataSet* DataSets(Integer Index) const;
+
+  TNotifyEvent BeforeConnect;
 
 private:
   friend class TOraSessionLink;
