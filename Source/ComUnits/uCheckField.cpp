@@ -1,5 +1,6 @@
 #include "uCheckField.h"
 
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -116,39 +117,38 @@ std::vector<String> TopLevelParts(const String& Filter, const String& Word) {
   return Parts;
 }
 
-// Term upper-cased and without blanks outside text literals, and without
-// brackets around the whole of it, so that equal conditions compare equal.
-String NormalTerm(const String& Term) {
+// S is one bracketed expression, "(...)" with nothing after the closing bracket.
+bool IsEnclosed(const String& S) {
+  if (S.size() < 2 || S.front() != '(' || S.back() != ')') return false;
+  bool InText = false;
+  Integer Depth = 0;
+  for (size_t I = 0; I + 1 < S.size(); ++I) {
+    if (S[I] == '\'') InText = !InText;
+    if (InText) continue;
+    if (S[I] == '(') ++Depth;
+    if (S[I] == ')' && --Depth == 0) return false;
+  }
+  return true;
+}
+
+// Term without blanks outside text literals and without brackets around
+// the whole of it, so that equal conditions compare equal.
+String Compact(const String& Term) {
   String Result;
   bool InText = false;
   for (char C : Term) {
     if (C == '\'') InText = !InText;
-    if (InText || C == '\'')
-      Result += C;
-    else if (C != ' ' && C != '\t' && C != '\r' && C != '\n')
-      Result += (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
+    if (InText || !std::isspace(static_cast<unsigned char>(C))) Result += C;
   }
-  auto Enclosed = [](const String& S) {
-    if (S.size() < 2 || S.front() != '(' || S.back() != ')') return false;
-    Integer Depth = 0;
-    bool InText = false;
-    for (size_t I = 0; I + 1 < S.size(); ++I) {
-      if (S[I] == '\'') InText = !InText;
-      if (InText) continue;
-      if (S[I] == '(') ++Depth;
-      if (S[I] == ')' && --Depth == 0) return false;
-    }
-    return true;
-  };
-  while (Enclosed(Result)) Result = Result.substr(1, Result.size() - 2);
+  while (IsEnclosed(Result)) Result = Result.substr(1, Result.size() - 2);
   return Result;
 }
 
 // Filter keeps only rows that meet Condition: one of its AND terms is it.
 bool HoldsCondition(const String& Filter, const String& Condition) {
-  String Wanted = NormalTerm(Condition);
+  String Wanted = Compact(Condition);
   for (const String& Term : TopLevelParts(Filter, "AND"))
-    if (NormalTerm(Term) == Wanted) return true;
+    if (AnsiSameText(Compact(Term), Wanted)) return true;
   return false;
 }
 
@@ -217,9 +217,9 @@ bool CanStoreSelect(const TDataSet* DataSet) {
 }
 
 bool Set_ORDER_LINES_REPORT(TDataSet* DataSet, bool Mark) {
+  if (!CanStoreSelect(DataSet)) return true;
   std::unique_ptr<TOraPackage, decltype(&FreeComponent)> Package(new TOraPackage(Application),
                                                                   &FreeComponent);
-  if (!CanStoreSelect(DataSet)) return true;
   auto* Query = static_cast<TOraQuery*>(DataSet);
   String ProcName = Mark ? "INS_ORDER_LINES_REPORT" : "DEL_ORDER_LINES_REPORT";
   try {
