@@ -16,9 +16,11 @@
 //
 // Open prepares when needed and reads the rows in portions of FetchRows
 // (all at once with FetchAll); RecordCount counts the rows read so far.
-// Execute runs any statement (opening one that gives rows). AfterExecute
-// fires after the statement ran: after Execute, and after Open and Refresh
-// once the rows are in place.
+// Execute opens a SELECT and runs anything else; a block's cursor
+// parameters then hold the rows its routines returned. AfterExecute fires
+// once the statement ran (Result True; a failure raises instead): after
+// Execute, and after Open and Refresh once the rows are in place. Before
+// the session disconnects it closes and unprepares its data sets.
 //
 // Edits stay in the data set when LocalUpdate is set and nothing is ever
 // written back to the server; without it, posting and deleting raise.
