@@ -57,6 +57,16 @@ void TControl::Click() {
   if (FOnClick) FOnClick(this);
 }
 
+void TControl::DblClick() {
+  if (FOnDblClick) FOnDblClick(this);
+}
+
+bool TControl::MouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
+  bool Handled = false;
+  if (FOnMouseWheel) FOnMouseWheel(this, Shift, WheelDelta, MousePos, Handled);
+  return Handled;
+}
+
 void TControl::BringToFront() {
   if (!FParent) return;
   std::erase(FParent->FControls, this);
@@ -125,6 +135,10 @@ void TWinControl::SetFocus() {
   if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
   GetParentForm(this)->SetActiveControl(this);
   TheFocusedControl = this;
+}
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
+  if (FOnKeyDown) FOnKeyDown(this, Key, Shift);
 }
 
 bool TWinControl::Focused() const { return TheFocusedControl == this; }

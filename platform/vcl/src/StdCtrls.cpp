@@ -71,7 +71,11 @@ const TControlItems::TItem& TControlItems::At(Integer Index) const {
 
 void TControlItems::SetStrings(Integer Index, const String& S) {
   const Integer Selected = FControl.ItemIndex();
+  const TItem Old = At(Index);
   TStrings::SetStrings(Index, S);
+  // The re-inserted item keeps its marks.
+  At(Index).Checked = Old.Checked;
+  At(Index).Enabled = Old.Enabled;
   FControl.SetItemIndex(Selected);
 }
 

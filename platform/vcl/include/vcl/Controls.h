@@ -9,6 +9,7 @@
 
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
+#include "vcl/Menus.h"
 #include "vcl/Windows.h"
 
 RTL_DECLARE_EXCEPTION(EInvalidOperation, Exception);
@@ -20,6 +21,12 @@ class TPopupMenu;
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
+
+// Handled set to True keeps the wheel from scrolling the control.
+using TMouseWheelEvent = TEvent<void(TObject* Sender, TShiftState Shift, Integer WheelDelta,
+                                     TPoint MousePos, bool& Handled)>;
+// Key set to 0 takes the key away from the control.
+using TKeyEvent = TEvent<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 
 class TControl : public TComponent {
   RTL_PUBLISHED_CLASS(TControl, TComponent,
@@ -88,6 +95,15 @@ public:
   virtual void Click();
   const TNotifyEvent& OnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent Value) { FOnClick = Value; }
+  // A double click of the user: fires OnDblClick.
+  virtual void DblClick();
+  const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
+  void SetOnDblClick(TNotifyEvent Value) { FOnDblClick = Value; }
+  // The user turns the wheel over the control: fires OnMouseWheel and
+  // answers whether a handler took the turn.
+  bool MouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos);
+  const TMouseWheelEvent& OnMouseWheel() const { return FOnMouseWheel; }
+  void SetOnMouseWheel(TMouseWheelEvent Value) { FOnMouseWheel = Value; }
 
   // Nothing is painted headless.
   void Repaint() {}
@@ -125,6 +141,8 @@ private:
   bool FShowHint = false;
   TPopupMenu* FPopupMenu = nullptr;
   TNotifyEvent FOnClick;
+  TNotifyEvent FOnDblClick;
+  TMouseWheelEvent FOnMouseWheel;
   TWndMethod FWindowProc;
 };
 
@@ -157,6 +175,12 @@ public:
   // Whether the control holds the focus.
   bool Focused() const;
 
+  // A key the user presses in the control: fires OnKeyDown; the control's
+  // own handling, in an override, then sees the key that is left.
+  virtual void KeyDown(Word& Key, TShiftState Shift);
+  const TKeyEvent& OnKeyDown() const { return FOnKeyDown; }
+  void SetOnKeyDown(TKeyEvent Value) { FOnKeyDown = Value; }
+
 protected:
   void VisibleChanged() override;
 
@@ -167,6 +191,7 @@ private:
 
   mutable HWND FHandle = 0;
   std::vector<TControl*> FControls;
+  TKeyEvent FOnKeyDown;
 };
 
 // The form the control sits in (itself for a form); nil outside any form.
