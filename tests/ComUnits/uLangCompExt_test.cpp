@@ -10,9 +10,11 @@
 #include "db/Fields.h"
 #include "rtl/Exceptions.h"
 #include "vcl/ActnList.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/cxCheckBox.h"
 
 namespace {
 
@@ -64,6 +66,8 @@ TEST(AdapterClassFor, ChoosesByTheFirstClassTheComponentIsOrDerivesFrom) {
       {new TLabel(&Owner), TCustomLabelExt::StaticClass()},
       {new TCheckBox(&Owner), TButtonControlExt::StaticClass()},
       {new TRadioButton(&Owner), TButtonControlExt::StaticClass()},
+      {new TcxCheckBox(&Owner), TCustomcxCheckBoxExt::StaticClass()},
+      {new TTabSheet(&Owner), TConrolTxtExt::StaticClass()},
       {new TPanel(&Owner), TConrolTxtExt::StaticClass()},
       {new TBevel(&Owner), TConrolTxtExt::StaticClass()},
       {new TActionList(&Owner), nullptr},
@@ -73,6 +77,12 @@ TEST(AdapterClassFor, ChoosesByTheFirstClassTheComponentIsOrDerivesFrom) {
     const TComponentExtClass* Class = AdapterClassFor(Case.Component);
     EXPECT_EQ(Class ? Class->Info : nullptr, Case.Adapter) << Case.Component->ClassName();
   }
+}
+
+TEST(AdapterClassFor, AHiddenTabSheetIsNotBound) {
+  TTabSheet Sheet(nullptr);
+  Sheet.SetTabVisible(false);
+  EXPECT_EQ(AdapterClassFor(&Sheet), nullptr);
 }
 
 TEST(ConrolExt, RefusesAComponentThatIsNoControl) {
@@ -127,6 +137,18 @@ TEST_F(Adapter, MenuItemAndActionCaptionsAndHints) {
   EXPECT_EQ(Item->Caption(), "[Печать]");
   EXPECT_EQ(Action->Caption(), "[Отчёт]");
   EXPECT_EQ(Action->Hint(), "[Построить]");
+}
+
+TEST_F(Adapter, EditorsCheckBoxCaptionLivesInItsProperties) {
+  auto* Box = new TcxCheckBox(&Owner);
+  const TWndMethod Proc = Box->WindowProc();
+  Box->Properties()->SetCaption("Все");
+  Box->SetHint("Отметить");
+  Bind(Box);
+  EXPECT_EQ(Box->WindowProc(), Proc);
+  RefreshAll();
+  EXPECT_EQ(Box->Properties()->Caption(), "[Все]");
+  EXPECT_EQ(Box->Hint(), "[Отметить]");
 }
 
 TEST_F(Adapter, ListBoxItemsTranslatedInTheirOrder) {

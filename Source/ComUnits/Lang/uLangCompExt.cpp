@@ -5,9 +5,11 @@
 #include "db/Fields.h"
 #include "rtl/Exceptions.h"
 #include "vcl/ActnList.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/TypInfo.h"
+#include "vcl/cxCheckBox.h"
 
 namespace {
 
@@ -91,6 +93,12 @@ void TConrolExt::Refresh() {
   TranslateChanged(Control()->Hint(), [this](const String& S) { Control()->SetHint(S); });
 }
 
+bool TConrolTxtExt::CanHandle(TComponent* AComponent) {
+  if (AComponent->IsClass(TTabSheet::StaticClass()))
+    return static_cast<TTabSheet*>(AComponent)->TabVisible();
+  return TComponentExt::CanHandle(AComponent);
+}
+
 void TConrolTxtExt::AfterConstruction() {
   if (Tag() == MaxInt || !HasText()) RestoreWindowProc();
 }
@@ -166,6 +174,18 @@ void TFieldExt::Refresh() {
   TranslateChanged(Field->DisplayLabel(), [Field](const String& S) { Field->SetDisplayLabel(S); });
 }
 
+String TCustomcxCheckBoxExt::GetText() const {
+  return static_cast<TcxCheckBox*>(Component())->Properties()->Caption();
+}
+
+void TCustomcxCheckBoxExt::Refresh() {
+  auto* Box = static_cast<TcxCheckBox*>(Component());
+  TranslateChanged(Box->Hint(), [Box](const String& S) { Box->SetHint(S); });
+  TcxCheckBoxProperties* Properties = Box->Properties();
+  TranslateChanged(Properties->Caption(),
+                   [Properties](const String& S) { Properties->SetCaption(S); });
+}
+
 const TComponentExtClass* AdapterClassFor(TComponent* Component) {
   struct TChoice {
     const TClassInfo* ComponentClass;
@@ -180,6 +200,7 @@ const TComponentExtClass* AdapterClassFor(TComponent* Component) {
       {TCustomEdit::StaticClass(), ComponentExtClass<TCustomEditExt>()},
       {TCustomComboBox::StaticClass(), ComponentExtClass<TCustomComboBoxExt>()},
       {TCustomListBox::StaticClass(), ComponentExtClass<TCustomListBoxExt>()},
+      {TcxCheckBox::StaticClass(), ComponentExtClass<TCustomcxCheckBoxExt>()},
       {TCustomLabel::StaticClass(), ComponentExtClass<TCustomLabelExt>()},
       {TButtonControl::StaticClass(), ComponentExtClass<TButtonControlExt>()},
       {TControl::StaticClass(), ComponentExtClass<TConrolTxtExt>()},

@@ -129,6 +129,8 @@ class TConrolTxtExt : public TConrolExt {
   RTL_CLASS(TConrolTxtExt, TConrolExt)
 public:
   using TConrolExt::TConrolExt;
+  // A tab sheet only while its tab is shown.
+  static bool CanHandle(TComponent* AComponent);
   String GetText() const override { return Control()->Text(); }
   virtual bool HasText() const { return PublishesCaption() || PublishesText(); }
 
@@ -215,6 +217,17 @@ class TFieldExt : public TComponentExt {
 public:
   using TComponentExt::TComponentExt;
   static bool CanHandle(TComponent*) { return true; }
+  String GetText() const override;
+
+protected:
+  void Refresh() override;
+};
+
+// The editors' check box keeps its caption in its Properties.
+class TCustomcxCheckBoxExt : public TComponentExt {
+  RTL_CLASS(TCustomcxCheckBoxExt, TComponentExt)
+public:
+  using TComponentExt::TComponentExt;
   String GetText() const override;
 
 protected:
