@@ -2,6 +2,7 @@
 #include "ServiceExports.h"
 #include "rtl/Modules.h"
 #include "rtl/Resources.h"
+#include "uBaseFormSettings.h"
 #include "uComFormKTW.h"
 #include "uComFunctions.h"
 #include "uConsoleHandshake.h"
@@ -19,8 +20,10 @@ struct TModuleLifetime {
     InitializeQRVResLib();
     InitializeComFunctions();
     InitializeComFormKTW();
+    InitializeBaseFormSettings();
   }
   ~TModuleLifetime() {
+    FinalizeBaseFormSettings();
     FinalizeComFormKTW();
     FinalizeVortelineInt();
     FinalizeComFunctions();
