@@ -92,7 +92,8 @@ TEST(ConrolExt, RefusesAComponentThatIsNoControl) {
     CreateComponentExt<TConrolExt>(&Thing);
     FAIL() << "no assertion";
   } catch (const EAssertionFailed& E) {
-    EXPECT_NE(E.Message().find("TConrolExt.Create: Thing(TComponent) not is TControl"), String::npos)
+    EXPECT_NE(E.Message().find("TConrolExt.Create: Thing(TComponent) not is TControl"),
+              String::npos)
         << E.Message();
   }
 }

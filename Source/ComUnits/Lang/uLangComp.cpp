@@ -41,7 +41,8 @@ TStrList SplitLines(const String& S) {
 TStrList SplitPhrases(const String& Line) {
   TStrList Result;
   size_t Start = 0;
-  for (size_t At; (At = Line.find(PhraseMark, Start)) != String::npos; Start = At + PhraseMark.size())
+  for (size_t At; (At = Line.find(PhraseMark, Start)) != String::npos;
+       Start = At + PhraseMark.size())
     Result.push_back(Line.substr(Start, At - Start));
   Result.push_back(Line.substr(Start));
   return Result;
@@ -104,8 +105,10 @@ bool IsExcludedByContainer(const TComponent* Root, const TList* ExcludeList) {
 }
 
 Byte DefaultFlagsFor(const TComponentExt& Ext) {
-  if (Ext.IsClass(TCustomMemoExt::StaticClass())) return ltLines | ltPhrases | ltKeepComment | ltReserved;
-  if (Ext.IsClass(TCustomLabelExt::StaticClass())) return ltPhrases | ltKeepComment | ltReserved | ltAmpersand;
+  if (Ext.IsClass(TCustomMemoExt::StaticClass()))
+    return ltLines | ltPhrases | ltKeepComment | ltReserved;
+  if (Ext.IsClass(TCustomLabelExt::StaticClass()))
+    return ltPhrases | ltKeepComment | ltReserved | ltAmpersand;
   if (Ext.InheritsFrom(TCustomEditExt::StaticClass())) return ltKeepComment | ltReserved;
   return ltKeepComment | ltReserved | ltAmpersand;
 }

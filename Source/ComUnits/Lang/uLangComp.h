@@ -34,7 +34,7 @@ inline constexpr Byte ltReserved = 0x10;
 inline constexpr Byte ltAmpersand = 0x20;  // accelerator "&" in the first 10 characters
 
 // Scan flags.
-inline constexpr Byte lsOwned = 0x01;   // walk the components Root owns
+inline constexpr Byte lsOwned = 0x01;    // walk the components Root owns
 inline constexpr Byte lsNotRoot = 0x04;  // leave Root itself unbound
 
 // One prepared phrase: what was cut from it, to be put back after translation.
@@ -83,7 +83,9 @@ public:
   TLangItem* Scan(TComponent* Root, const TList* ExcludeList, Byte Flags);
   // nil, and nothing kept, when no adapter takes the component.
   TLangItem* AddComponent(TComponent* Component);
-  TLangItem* Items(Integer Index) const { return static_cast<TLangItem*>(TCollection::Items(Index)); }
+  TLangItem* Items(Integer Index) const {
+    return static_cast<TLangItem*>(TCollection::Items(Index));
+  }
   // Every adapter's RefreshTranslated, in item order.
   void RefreshAll();
   // The text handler every text of every adapter passes through.
