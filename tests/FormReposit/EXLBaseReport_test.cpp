@@ -292,4 +292,46 @@ TEST(SetPrint, CopiesAndPrinterAreTakenOnlyForAtLeastOneCopy) {
   }
 }
 
+
+TEST(FitMergedRowHeight, ARowFitsItsMergedTextAndTheScratchCellIsLeftEmpty) {
+  // The same long text, in a merge over three columns and in a single column.
+  auto HeightOf = [](bool Merged) {
+    TWorkbook Book;
+    TWorksheet& Data = Book.AddSheet("Data");
+    Data.SetText(2, 2, String(120, 'x') + " " + String(60, 'y'));
+    TCellStyle Wrapped;
+    Wrapped.WrapText = true;
+    Data.SetStyle(2, 2, Wrapped);
+    if (Merged) Data.Merge({2, 2, 2, 4});
+    ExcelApplication App;
+    ExcelWorksheet Sheet = App.Worksheet(Data);
+    FitMergedRowHeight(Sheet, "B", "2");
+    EXPECT_TRUE(Sheet.Range("HZ2").Text().empty());
+    EXPECT_NEAR(Sheet.Range("HZ2").ColumnWidth(), Merged ? 3 * (8.43 + 2.0 / 3) : 8.43 + 2.0 / 3, 0.1);
+    return *Data.RowHeight(2);
+  };
+  double Single = HeightOf(false);
+  double Merged = HeightOf(true);
+  EXPECT_GT(Single, Merged);
+  EXPECT_GT(Merged, 12.75) << "wrapped over more than one line";
+}
+
+TEST(DeleteGroup, DeletesTheHeaderAndItsLinkedBandOrFailsForAnUnknownName) {
+  auto* Module = Construct<TClientsReportDM>(nullptr);
+  TEXLBands& Bands = Module->ExlRep->Bands();
+  TEXLBand* Footer = Bands.Add(btSummary, "GroupFooter1", "A5:B5");
+  Bands.AddGroupHeader("GroupHeader1", "A4:B4", "NAME", 1, Footer);
+  Module->DeleteGroup("GroupHeader1");
+  EXPECT_EQ(Bands.Count(), 2);
+  EXPECT_EQ(Module->FindBand("GroupFooter1"), nullptr);
+  try {
+    Module->DeleteGroup("GroupHeader1");
+    ADD_FAILURE();
+  } catch (const EAssertionFailed& E) {
+    EXPECT_EQ(E.Text(), "TEXLBaseReportDM.DeleteGroup: \"GroupHeader1\" is not exists");
+  }
+  EXPECT_THROW(Module->DeleteGroup("Header"), EInvalidCast);
+  Free(Module);
+}
+
 }  // namespace
