@@ -99,12 +99,12 @@ void TChkStateList::UpdateState() {
   TDataSet* Master = MasterSource ? MasterSource->DataSet() : Active;
   TDataSet* Detail = MasterSource ? Active : nullptr;
   Assert(Master != nullptr, "ds1=nil");
-  TControl* MasterGrid = FOnGetGrid(Master);
+  TCustomGrid* MasterGrid = FOnGetGrid(Master);
   if (!MasterGrid) return;
   if (Detail) {
     FLabel->SetCaption(
         Format(FMasterDetailFormat, {Master->RecordCount(), Detail->RecordCount()}));
-    TControl* DetailGrid = FOnGetGrid(Detail);
+    TCustomGrid* DetailGrid = FOnGetGrid(Detail);
     FLabel->SetHint(MasterGrid->Hint() + (DetailGrid ? " (" + DetailGrid->Hint() + ")" : " ('')"));
   } else {
     FLabel->SetCaption(Format(FCountFormat, {Master->RecordCount()}));

@@ -12,13 +12,13 @@
 #include "oda/OraDataSet.h"
 #include "rtl/Classes.h"
 #include "rtl/Events.h"
+#include "vcl/DBGrids.h"
 #include "vcl/StdCtrls.h"
 
 class TChkState;
 
-// The control that shows a data set, or nil. Only its Hint is read, so any
-// control will do; forms hand back their grids.
-using TGetGridEvent = TEvent<TControl*(TDataSet* DataSet)>;
+// The grid that shows a data set, or nil; its Hint names it on the label.
+using TGetGridEvent = TEvent<TCustomGrid*(TDataSet* DataSet)>;
 using TStateChangedEvent = TEvent<void(TDataSet* DataSet, Integer State)>;
 using TChkStateUpdateEvent = TEvent<void(TChkState* Item)>;
 

@@ -58,7 +58,7 @@ protected:
     Orders->SetDetailFields("ID_CLIENT");
   }
 
-  TControl* GridOf(TDataSet* DataSet) {
+  TCustomGrid* GridOf(TDataSet* DataSet) {
     auto Found = Grids.find(DataSet);
     return Found == Grids.end() ? nullptr : Found->second;
   }
@@ -67,8 +67,8 @@ protected:
   TDemoSession Db;
   std::unique_ptr<TOraQuery> Clients, Orders;
   TDataSource ClientsSource{nullptr};
-  TControl ClientsGrid{nullptr}, OrdersGrid{nullptr};
-  std::map<const TDataSet*, TControl*> Grids;
+  TDBGrid ClientsGrid{nullptr}, OrdersGrid{nullptr};
+  std::map<const TDataSet*, TCustomGrid*> Grids;
   TLabel Label{nullptr};
 };
 
