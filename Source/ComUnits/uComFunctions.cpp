@@ -5,6 +5,7 @@
 #include "rtl/Files.h"
 #include "rtl/Strings.h"
 #include "uINIConfig.h"
+#include "uQRVResLib.h"
 
 TDebugLogEvent DebugLogHook;
 
@@ -160,6 +161,20 @@ void TSDF::Add(const String& S) {
 }
 
 String TSDF::GetCommaText() const { return FFiles.CommaText(); }
+
+void LoadNavigatorGlyphs(TDBNavigator* Navigator) {
+  static const struct {
+    TNavigateBtn Button;
+    Integer Id;
+  } Glyphs[] = {{nbFirst, 101}, {nbPrior, 102}, {nbNext, 103},   {nbLast, 104},   {nbInsert, 106},
+                {nbDelete, 108}, {nbEdit, 107}, {nbPost, 109}, {nbCancel, 110}, {nbRefresh, 105}};
+  for (const auto& G : Glyphs) {
+    TNavButton* Button = Navigator->Buttons(G.Button);
+    Button->Glyph()->ReleaseHandle();
+    Button->SetNumGlyphs(2);
+    Button->Glyph()->LoadFromResourceID(ResLibHandle, G.Id);
+  }
+}
 
 void RestorePosition(TDataSet* DataSet, const TBookmark& Bookmark) {
   if (Bookmark.empty() || !DataSet->BookmarkValid(Bookmark)) return;

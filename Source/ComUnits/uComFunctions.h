@@ -10,6 +10,7 @@
 #include "rtl/IniFiles.h"
 #include "db/DataSet.h"
 #include "rtl/Types.h"
+#include "vcl/DBCtrls.h"
 #include "vcl/Windows.h"
 
 // Message kinds: 0 warning, 1 error on top, 2 information, 3 information on
@@ -73,6 +74,10 @@ public:
 private:
   TStringList FFiles;
 };
+
+// Two-state glyphs of the ten navigator buttons from the bitmap library; a
+// missing bitmap raises the resource error.
+void LoadNavigatorGlyphs(TDBNavigator* Navigator);
 
 // Back to a bookmarked record after a pass through DataSet and its details;
 // an empty or invalid bookmark changes nothing.

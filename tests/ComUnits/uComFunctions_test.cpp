@@ -1,5 +1,6 @@
 #include "uComFunctions.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "ConsoleFolder.h"
@@ -7,6 +8,7 @@
 #include "Tarnwell/Translate.h"
 #include "Tarnwell/Ucomresources.h"
 #include "uINIConfig.h"
+#include "uQRVResLib.h"
 #include "vcl/Forms.h"
 #include "vcl/UIHost.h"
 
@@ -228,6 +230,36 @@ TEST_F(RestorePositionTest, EmptyBookmarkChangesNothing) {
   Data.SetRecNo(2);
   RestorePosition(&Data, TBookmark());
   EXPECT_EQ(Data.RecNo(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The navigator takes its glyphs from the bitmap library the build puts in the console's folder.
+TEST(LoadNavigatorGlyphs, GivesEveryButtonItsTwoStateGlyph) {
+  const char* Folder = std::getenv("KELVARIN_CONSOLE_DIR");
+  ASSERT_NE(Folder, nullptr);
+  HMODULE Saved = ResLibHandle;
+  ResLibHandle = LoadLibrary(String(Folder) + "/Parvidle.dll");
+  ASSERT_NE(ResLibHandle, nullptr) << LastLibraryError();
+  TDBNavigator Navigator(nullptr);
+  LoadNavigatorGlyphs(&Navigator);
+  for (Integer B = nbFirst; B <= nbRefresh; ++B) {
+    TNavButton* Button = Navigator.Buttons(static_cast<TNavigateBtn>(B));
+    EXPECT_EQ(Button->NumGlyphs(), 2) << B;
+    EXPECT_EQ(Button->Glyph()->Width(), 32) << B;  // two 16-pixel images side by side
+  }
+  FreeLibrary(ResLibHandle);
+  ResLibHandle = Saved;
+}
+
+TEST(LoadNavigatorGlyphs, WithoutTheLibraryRaisesTheResourceError) {
+  HMODULE Saved = ResLibHandle;
+  ResLibHandle = 0;
+  TDBNavigator Navigator(nullptr);
+  EXPECT_THROW(LoadNavigatorGlyphs(&Navigator), EResNotFound);
+  ResLibHandle = Saved;
 }
 
 }  // namespace
