@@ -219,12 +219,7 @@ Variant GetSettingOrDefault(const String& Schema, const String& Form, const Stri
   }
 }
 
-void InitializeComFormKTW() {
-  try {
-    FormSettingsIni = new TIniFile(ConsoleFolder() + PathDelim + "ComFormKTW.INI");
-  } catch (...) {
-  }
-}
+void InitializeComFormKTW() { FormSettingsIni = OpenConsoleIni("ComFormKTW.INI"); }
 
 void FinalizeComFormKTW() {
   delete FormSettingsIni;

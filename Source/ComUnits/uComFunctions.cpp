@@ -195,10 +195,7 @@ TIniFile* GetComSettingsIni() { return ComSettingsIni; }
 
 void InitializeComFunctions() {
   DebugLogHook = TDebugLogEvent();
-  try {
-    ComSettingsIni = new TIniFile(ConsoleFolder() + PathDelim + "Settings.ini");
-  } catch (...) {
-  }
+  ComSettingsIni = OpenConsoleIni("Settings.ini");
 }
 
 void FinalizeComFunctions() {

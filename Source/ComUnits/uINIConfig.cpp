@@ -40,6 +40,14 @@ TIniFile* GetSettingsIni() { return SettingsIni; }
 
 String ConsoleFolder() { return ExcludeTrailingPathDelimiter(ExtractFilePath(HostExecutableName())); }
 
+TIniFile* OpenConsoleIni(const String& FileName) {
+  try {
+    return new TIniFile(ConsoleFolder() + PathDelim + FileName);
+  } catch (...) {
+    return nullptr;  // readers fall back to their defaults
+  }
+}
+
 bool SafeForceDirectories(const String& Folder) {
   try {
     return ForceDirectories(Folder);
@@ -88,12 +96,8 @@ String GetSendRepFldr() {
 Integer GetExportType() { return ReadNumber("EXPORT_SETTINGS", "Export_Type", 0); }
 
 void InitializeINIConfig() {
-  try {
-    SettingsIni = new TIniFile(ConsoleFolder() + PathDelim + "Settings.ini");
-    SiblingIni = new TIniFile(ConsoleFolder() + PathDelim + "kmr.ini");
-  } catch (...) {
-    // What was made before the error stays; readers fall back to their defaults.
-  }
+  SettingsIni = OpenConsoleIni("Settings.ini");
+  SiblingIni = OpenConsoleIni("kmr.ini");
 }
 
 void FinalizeINIConfig() {

@@ -13,6 +13,8 @@ TIniFile* GetSettingsIni();
 
 // The console's folder (the host program's folder), without a trailing delimiter.
 String ConsoleFolder();
+// A settings object on FileName in the console's folder; nil when it cannot be made.
+TIniFile* OpenConsoleIni(const String& FileName);
 // Creates Folder with all missing parents; False instead of any error.
 bool SafeForceDirectories(const String& Folder);
 
