@@ -1,0 +1,128 @@
+// coupon_report_bench: builds one coupon report through the report modules,
+// as the service form's report factory does, and times it. See the README,
+// "Coupon report bench", for the options.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "CouponBaseline.h"
+#include "CouponReportRun.h"
+#include "SchemaBuilder.h"
+#include "rtl/DateTime.h"
+
+namespace {
+
+constexpr double Limit = 3.0;
+
+struct TOptions {
+  std::string Database;
+  std::optional<TLargeDataSize> Generate;
+  std::vector<long long> Ids;  // empty: all
+  bool GroupMode = false;
+  int Who = 1;
+  std::string From, To;
+  int Report = 0;
+  std::string Out;
+  std::string Console = KELVARIN_CONSOLE_DIR;
+};
+
+const char* Usage =
+    "usage: coupon_report_bench (--db FILE | --make FILE [--clients N] [--groups N] [--coupons N])\n"
+    "         --out FOLDER [--report 0|1|2] [--ids all|ID,ID,...] [--group-mode] [--who 0|1]\n"
+    "         [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--console FOLDER]\n";
+
+std::vector<long long> ParseIds(const std::string& Text) {
+  std::vector<long long> Ids;
+  if (Text == "all") return Ids;
+  std::istringstream In(Text);
+  for (std::string Item; std::getline(In, Item, ',');) Ids.push_back(std::stoll(Item));
+  if (Ids.empty()) throw std::invalid_argument("--ids needs ids or all");
+  return Ids;
+}
+
+std::string IsoDate(TDateTime Value) { return FormatDateTime("yyyy-mm-dd", Value).c_str(); }
+
+TOptions ParseOptions(int Argc, char** Argv) {
+  TOptions O;
+  auto Size = [&]() -> TLargeDataSize& {
+    if (!O.Generate) O.Generate = TLargeDataSize{1000, 50, 20};
+    return *O.Generate;
+  };
+  std::string MakeFile;
+  for (int I = 1; I < Argc; ++I) {
+    std::string Option = Argv[I];
+    if (Option == "--group-mode") {
+      O.GroupMode = true;
+      continue;
+    }
+    if (I + 1 >= Argc) throw std::invalid_argument(Option + " needs a value");
+    std::string Value = Argv[++I];
+    if (Option == "--db") O.Database = Value;
+    else if (Option == "--make") MakeFile = Value;
+    else if (Option == "--clients") Size().Clients = std::stoll(Value);
+    else if (Option == "--groups") Size().Groups = std::stoll(Value);
+    else if (Option == "--coupons") Size().CouponsPerClient = std::stoll(Value);
+    else if (Option == "--ids") O.Ids = ParseIds(Value);
+    else if (Option == "--who") O.Who = std::stoi(Value);
+    else if (Option == "--from") O.From = Value;
+    else if (Option == "--to") O.To = Value;
+    else if (Option == "--report") O.Report = std::stoi(Value);
+    else if (Option == "--out") O.Out = Value;
+    else if (Option == "--console") O.Console = Value;
+    else throw std::invalid_argument("unknown option " + Option);
+  }
+  if (O.Generate) {
+    if (MakeFile.empty()) throw std::invalid_argument("--clients, --groups and --coupons go with --make");
+    O.Database = MakeFile;
+  } else if (!MakeFile.empty()) {
+    O.Generate = TLargeDataSize{1000, 50, 20};
+    O.Database = MakeFile;
+  }
+  if (O.Database.empty() || O.Out.empty()) throw std::invalid_argument("--db or --make, and --out, are needed");
+  if (O.From.empty()) O.From = IsoDate(IncMonth(Date(), -12));
+  if (O.To.empty()) O.To = IsoDate(Date());
+  return O;
+}
+
+void PrintRun(const char* Title, const TRunFigures& F) {
+  std::printf("%s\n", Title);
+  if (!F.Error.empty()) {
+    std::printf("  failed: %s\n", F.Error.c_str());
+    return;
+  }
+  for (const TPhase& P : F.Phases) std::printf("  %-22s %9.3f s\n", P.Name.c_str(), P.Seconds);
+  std::printf("  %-22s %9.3f s\n", "total", F.TotalSeconds());
+  std::printf("  %-22s %9.1f MB\n", "peak memory", double(F.PeakBytes) / 1048576.0);
+  std::printf("  %-22s %9lld\n", "coupon rows", F.Rows);
+  std::printf("  %-22s %9.1f MB\n", "cell data", double(F.CellBytes) / 1048576.0);
+  std::printf("  %-22s %9.1f MB\n", "file", double(F.FileBytes) / 1048576.0);
+}
+
+}  // namespace
+
+int main(int Argc, char** Argv) {
+  try {
+    TOptions O = ParseOptions(Argc, Argv);
+    if (O.Generate) {
+      std::printf("generating %s: %lld clients, %lld groups, %lld coupons per client\n", O.Database.c_str(),
+                  static_cast<long long>(O.Generate->Clients), static_cast<long long>(O.Generate->Groups),
+                  static_cast<long long>(O.Generate->CouponsPerClient));
+      BuildKelvarinDatabase(O.Database, KELVARIN_SCHEMA_DIR, O.Generate);
+    }
+    std::filesystem::create_directories(O.Out);
+
+    TBaselineRequest Base{O.Database, O.Console + "/ReportTemplates/Kelvarin.xls", O.Ids, O.Who, O.From, O.To,
+                          (std::filesystem::path(O.Out) / "baseline.xlsm").string()};
+    TRunFigures Baseline = MeasureInChild([&](TRunFigures& F) { RunBaseline(Base, F); });
+    PrintRun("one SQL query + the bare workbook writer", Baseline);
+    return Baseline.Error.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
+  } catch (const std::exception& E) {
+    std::cerr << "coupon_report_bench: " << E.what() << "\n" << Usage;
+    return 2;
+  }
+}
