@@ -55,6 +55,7 @@ void TOraSession::SetUsername(const String& Username) {
 void TOraSession::Connect() {
   if (Connected()) return;
   if (BeforeConnect) BeforeConnect(this);
+  if (FNeverConnect) throw EDatabaseError("TOraSession.Connect: " + Name() + " never connects");
   if (FUsername.empty()) throw EDatabaseError("TOraSession.Connect: user name is not set");
   if (!FileExists(FServer))
     throw EDatabaseError("TOraSession.Connect: database file \"" + FServer + "\" is not found");

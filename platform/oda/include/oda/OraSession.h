@@ -31,9 +31,13 @@ public:
 
   // Opens the database file, which must exist; raises EDatabaseError naming
   // it. BeforeConnect fires first whenever the session is not connected.
+  // A session that never connects raises EDatabaseError after it.
   void Connect();
   void Disconnect();
   bool Connected() const { return FHandle != nullptr; }
+  // A design-time session that must never reach a server.
+  bool NeverConnect() const { return FNeverConnect; }
+  void SetNeverConnect(bool Value) { FNeverConnect = Value; }
   void Commit();
   void Rollback();
 
@@ -55,6 +59,7 @@ private:
 
   String FServer;
   String FUsername;
+  bool FNeverConnect = false;
   sqlite3* FHandle = nullptr;
   std::unique_ptr<TOraConnection> FConnection;
   std::vector<TOraSessionLink*> FLinks;
