@@ -131,3 +131,201 @@ TEST_F(QueuePrune, DropsExactlyTheAddressesWhoseFilesAreAllGone) {
 }
 
 }  // namespace
+
+// --- The grid watcher ------------------------------------------------------------
+
+#include "DemoSession.h"
+#include "oda/OraQuery.h"
+#include "rtl/Modules.h"
+#include "uTDBGridInterface_IMPL.h"
+#include "vcl/ImgList.h"
+
+namespace {
+
+// Stands for the form: counts runs of its filter action.
+class TFormCommands {
+public:
+  void Filter(TObject*) { ++Filters; }
+  int Filters = 0;
+};
+
+// A form with a grid over a query of the demo database, its filter action
+// "pFilter", the grid's adapter and the grid's watcher.
+class GridWatcherTest : public testing::Test {
+protected:
+  void SetUp() override {
+    Query.SetSession(&Db.Session);
+    Query.SQL().SetText("SELECT 1 AS N FROM DUAL");
+    Source.SetDataSet(&Query);
+    Grid = new TDBGrid(&Form);
+    Grid->SetName("gridClients");
+    Grid->SetParent(&Form);
+    Grid->SetHint("Clients");
+    Grid->SetBounds(0, 0, 400, 200);
+    Grid->SetDataSource(&Source);
+    Actions = new TActionList(&Form);
+    Filter = new TAction(&Form);
+    Filter->SetName("pFilter");
+    Filter->SetHint("Filter again");
+    Filter->SetActionList(Actions);
+    Filter->SetOnExecute(MakeEvent<&TFormCommands::Filter>(&Commands));
+    Adapter = std::make_unique<TDBGridIntObj>(Grid);
+    Watcher = std::make_unique<TDBGridOfQuery>(&Form, Adapter.get());
+  }
+  // The button while it sits on the grid, else nil.
+  TSpeedButton* Button() const {
+    return Grid->ControlCount() == 1 ? dynamic_cast<TSpeedButton*>(Grid->Controls(0)) : nullptr;
+  }
+
+  TDemoSession Db;
+  TOraQuery Query{nullptr};
+  TDataSource Source{nullptr};
+  TFormCommands Commands;
+  TForm Form{nullptr};
+  TDBGrid* Grid = nullptr;
+  TActionList* Actions = nullptr;
+  TAction* Filter = nullptr;
+  std::unique_ptr<TDBGridIntObj> Adapter;
+  std::unique_ptr<TDBGridOfQuery> Watcher;
+};
+
+TEST_F(GridWatcherTest, TheButtonShowsAfterAnOpenWithAServerFilterAndHidesOnClose) {
+  struct TCase {
+    const char* Name;
+    const char* FilterSQL;
+    bool Shown;
+  };
+  const TCase Cases[] = {
+      {"no filter", "", false},
+      {"the neutral condition", "((1=1)aNd(1=1))", false},
+      {"the neutral condition in other letters", "((1=1)AND(1=1))", true},
+      {"a filter", "N = 1", true},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Query.SetFilterSQL(Case.FilterSQL);
+    Query.Open();
+    EXPECT_EQ(Watcher->HasSQLFilter(), Case.Shown);
+    ASSERT_EQ(Button() != nullptr, Case.Shown);
+    if (Case.Shown) {
+      EXPECT_EQ(Button()->Name(), "gridClients_SQLFilterButton");
+      EXPECT_EQ(std::vector<Integer>(
+                    {Button()->Left(), Button()->Top(), Button()->Width(), Button()->Height()}),
+                std::vector<Integer>({376, 176, 24, 24}));
+      EXPECT_EQ(Button()->Anchors(), TAnchors({akRight, akBottom}));
+      EXPECT_TRUE(Button()->ShowHint());
+      EXPECT_EQ(Button()->Hint(), " \"Clients\" Filter again");
+      EXPECT_EQ(Button()->Caption(), "F");  // the actions have no images
+    }
+    Query.Close();
+    EXPECT_EQ(Button(), nullptr);
+  }
+}
+
+TEST_F(GridWatcherTest, TheButtonShowsTheFilterActionsImageAndPressingItFiltersAgain) {
+  const char* Folder = std::getenv("KELVARIN_CONSOLE_DIR");
+  ASSERT_NE(Folder, nullptr);
+  HMODULE Bitmaps = LoadLibrary(String(Folder) + "/Parvidle.dll");
+  ASSERT_NE(Bitmaps, nullptr) << LastLibraryError();
+  TBitmap Image;
+  Image.LoadFromResourceID(Bitmaps, 1);
+  FreeLibrary(Bitmaps);
+  TImageList Images(nullptr);
+  Images.AddMasked(Image, 0xFF00FF);
+  Images.AddMasked(Image, 0xFF00FF);
+  Actions->SetImages(&Images);
+  Filter->SetImageIndex(1);
+
+  Query.SetFilterSQL("N = 1");
+  Query.Open();
+  ASSERT_NE(Button(), nullptr);
+  EXPECT_EQ(Button()->Glyph()->Width(), Image.Width());
+  EXPECT_EQ(Button()->Caption(), "");
+  Button()->Click();
+  EXPECT_EQ(Commands.Filters, 1);
+  EXPECT_TRUE(Grid->Focused());
+
+  // A grid that cannot take the focus filters nothing.
+  Grid->SetEnabled(false);
+  Button()->Click();
+  EXPECT_EQ(Commands.Filters, 1);
+  Query.Close();
+  Actions->SetImages(nullptr);
+}
+
+TEST_F(GridWatcherTest, WithoutAFilterActionTheButtonShowsTheGridsHintAlone) {
+  delete Filter;
+  Query.SetFilterSQL("N = 1");
+  Query.Open();
+  ASSERT_NE(Button(), nullptr);
+  EXPECT_EQ(Button()->Hint(), " \"Clients\"");
+  EXPECT_EQ(Button()->Caption(), "");
+  Button()->Click();
+  EXPECT_TRUE(Grid->Focused());
+}
+
+// Data sets' own open and close handlers, and the adapter's change handler before the watcher.
+class TOwnHandlers {
+public:
+  void AfterOpen(TDataSet* DataSet) { Log.push_back("opened " + DataSet->Name()); }
+  void AfterClose(TDataSet* DataSet) { Log.push_back("closed " + DataSet->Name()); }
+  void DataSetChange(IDBGrid*, TDataSet*) { Log.push_back("adapter's own"); }
+  std::vector<String> Log;
+};
+
+TEST_F(GridWatcherTest, EveryDataSetGetsItsOwnHandlersBackWhenLeftAndAtTheEnd) {
+  TOwnHandlers Own;
+  TOraQuery Towns(nullptr);
+  Towns.SetName("Towns");
+  Towns.SetSession(&Db.Session);
+  Towns.SQL().SetText("SELECT 2 AS N FROM DUAL");
+  Towns.SetFilterSQL("N = 2");
+  Query.SetName("Clients");
+  const auto OwnOpen = MakeEvent<&TOwnHandlers::AfterOpen>(&Own);
+  const auto OwnClose = MakeEvent<&TOwnHandlers::AfterClose>(&Own);
+  Watcher.reset();
+  Query.AfterOpen = OwnOpen;
+  Query.AfterClose = OwnClose;
+  Adapter->SetOnDataSetChange(MakeEvent<&TOwnHandlers::DataSetChange>(&Own));
+  Watcher = std::make_unique<TDBGridOfQuery>(&Form, Adapter.get());
+
+  // The own handlers still run while the watcher has the data set.
+  Query.Open();
+  Query.Close();
+  Adapter->SetDataSet(&Towns);
+  EXPECT_EQ(Query.AfterOpen, OwnOpen);
+  EXPECT_EQ(Query.AfterClose, OwnClose);
+  Towns.Open();
+  EXPECT_NE(Button(), nullptr) << "the new data set is watched";
+  Towns.Close();
+  Adapter->SetDataSet(&Query);
+  EXPECT_FALSE(Towns.AfterOpen);
+  EXPECT_FALSE(Towns.AfterClose);
+  EXPECT_NE(Query.AfterOpen, OwnOpen);
+  Watcher.reset();
+  EXPECT_EQ(Query.AfterOpen, OwnOpen);
+  EXPECT_EQ(Query.AfterClose, OwnClose);
+  EXPECT_EQ(Own.Log, (std::vector<String>{"opened Clients", "closed Clients"}))
+      << "the adapter's own change handler waits while the watcher holds the adapter";
+  EXPECT_EQ(Adapter->GetOnDataSetChange(), MakeEvent<&TOwnHandlers::DataSetChange>(&Own));
+  Adapter->SetOnDataSetChange(nullptr);
+}
+
+TEST_F(GridWatcherTest, NeedsAFormAndAnAdapter) {
+  struct TCase {
+    TCustomForm* Owner;
+    IDBGrid* Grid;
+    const char* Text;
+  };
+  for (const TCase& Case : {TCase{nullptr, Adapter.get(), "constructor TDBGridOfQuery.Create: AOwner = nil"},
+                            TCase{&Form, nullptr, "constructor TDBGridOfQuery.Create: Grig = nil"}}) {
+    try {
+      TDBGridOfQuery Failed(Case.Owner, Case.Grid);
+      ADD_FAILURE() << "no assertion";
+    } catch (const EAssertionFailed& E) {
+      EXPECT_EQ(E.Text(), Case.Text);
+    }
+  }
+}
+
+}  // namespace
