@@ -7,8 +7,10 @@
 #include <set>
 #include <vector>
 
+#include "../ComUnits/DemoSession.h"
 #include "Tarnwell/Ucomrepresources.h"
 #include "Tarnwell/Ucomresources.h"
+#include "db/ClientDataSet.h"
 #include "rtl/Strings.h"
 
 namespace {
@@ -141,6 +143,193 @@ TEST(CaptionTable, CaptionSources) {
   };
   for (const Case& C : Cases) EXPECT_EQ(Captions[C.Key], C.Caption) << C.Key;
   EXPECT_EQ(Captions.count("Phrase_0"), 0u);
+}
+
+// ------------------------------------------------------------ the module
+
+class TPetrolReport : public TEXLBasePetrolReport {
+public:
+  TPetrolReport(TOraSession* Session, const String& Schema) : TEXLBasePetrolReport(nullptr, Session, Schema, nullptr) {
+    Rep = new TEXLReport(this);
+  }
+  void InitReport() override {
+    EXLReport = Rep;
+    TEXLBasePetrolReport::InitReport();
+  }
+  bool HasCaption(const String& Key) const { return Rep->Dictionary().FieldByName("res" + Key) != nullptr; }
+  String Caption(const String& Key) const { return Rep->Dictionary().FieldByName("res" + Key)->Value(); }
+
+  TEXLReport* Rep;
+};
+
+// A module on a fresh copy of the demo database, changed by Changes first.
+struct TPetrolModule {
+  explicit TPetrolModule(const std::vector<const char*>& Changes = {}) {
+    for (const char* Sql : Changes) Db.Exec(Sql);
+  }
+  ~TPetrolModule() { Free(Module); }
+  TPetrolReport* Make() { return Module = Construct<TPetrolReport>(&Db.Session, "KMR"); }
+
+  TDemoSession Db;
+  TPetrolReport* Module = nullptr;
+};
+
+TEST(PetrolReport, ChoosesTheParameterPackageAndReadsItsSettings) {
+  const char* EuroInPC = "UPDATE KMR.ORA_ROUTINES SET BODY = 'SELECT ''EUR''' "
+                         "WHERE PACKAGE_NAME = 'PC_PARAM_PACK' AND ROUTINE_NAME = 'GET_MAIN_MES'";
+  const char* NoCurrency = "DELETE FROM KMR.ORA_ROUTINES WHERE PACKAGE_NAME = 'PARAM_PACK' AND ROUTINE_NAME = 'GET_MAIN_MES'";
+  const char* NoCurrencyInPC =
+      "DELETE FROM KMR.ORA_ROUTINES WHERE PACKAGE_NAME = 'PC_PARAM_PACK' AND ROUTINE_NAME = 'GET_MAIN_MES'";
+  const char* NoParamPack = "DELETE FROM KMR.ORA_ROUTINES WHERE PACKAGE_NAME = 'PARAM_PACK'";
+  const char* OwnCostDigits = "UPDATE KMR.ORA_PACKAGE_VARIABLES SET VALUE = 4 "
+                              "WHERE PACKAGE_NAME = 'PARAM_PACK' AND VARIABLE_NAME = 'DIGITS_AFTER_POINT_COST'";
+  const char* NoAmountInPC = "DELETE FROM KMR.ORA_PACKAGE_VARIABLES "
+                             "WHERE PACKAGE_NAME = 'PC_PARAM_PACK' AND VARIABLE_NAME = 'DIGITS_AFTER_POINT_AMOUNT'";
+  struct Case {
+    const char* Name;
+    std::vector<const char*> Changes;
+    const char* Package;
+    const char* Currency;
+    Integer Amount, Currencies, Cost;
+  } Cases[] = {
+      {"package present", {EuroInPC, OwnCostDigits}, "KMR.PARAM_PACK", "руб.", 2, 2, 4},
+      {"package absent", {EuroInPC, NoParamPack}, "KMR.PC_PARAM_PACK", "EUR", 0, 0, 0},
+      {"no currency in the package", {EuroInPC, NoCurrency}, "KMR.PC_PARAM_PACK", "EUR", 3, 2, 2},
+      {"a digit missing in the other package", {NoCurrency, NoAmountInPC}, "KMR.PC_PARAM_PACK", "руб.", 2, 2, 2},
+      {"no currency anywhere", {NoCurrency, NoCurrencyInPC}, "KMR.PC_PARAM_PACK", "руб", 3, 2, 2},
+      {"package absent, no currency", {NoParamPack, NoCurrencyInPC}, "KMR.PC_PARAM_PACK", "руб", 0, 0, 0},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TPetrolModule M(C.Changes);
+    M.Make();
+    EXPECT_EQ(M.Module->PARAM_PACK->PackageName(), C.Package);
+    EXPECT_EQ(M.Module->DefaultCurrency, C.Currency);
+    EXPECT_EQ(M.Module->DigitsAmount, C.Amount);
+    EXPECT_EQ(M.Module->DigitsCurrency, C.Currencies);
+    EXPECT_EQ(M.Module->DigitsCost, C.Cost);
+    EXPECT_EQ(M.Module->MainSession->Username(), "");
+  }
+}
+
+TEST(PetrolReport, AFailingProbeFailsTheConstruction) {
+  TPetrolModule M({"DELETE FROM KMR.ORA_ROUTINES WHERE ROUTINE_NAME = 'REQUEST'"});
+  EXPECT_THROW(M.Make(), Exception);
+}
+
+TEST(PetrolReport, FillCaptionsAddsGroupsZeroOneAndFourteen) {
+  TPetrolModule M;
+  M.Make()->FillCaptions();
+  EXPECT_EQ(M.Module->CaptionGroups, CaptionGroupSet({0, 1, 14}));
+  for (const char* Key : {"Title", "IncludingAddDiscountShort", "KindOfLimitbrief", "MiddleDiscount"})
+    EXPECT_TRUE(M.Module->HasCaption(Key)) << Key;
+  for (const char* Key : {"TotalClient", "CardNum", "Checking"}) EXPECT_FALSE(M.Module->HasCaption(Key)) << Key;
+}
+
+TEST(PetrolReport, AddingAndRemovingGroups) {
+  using P = TEXLBasePetrolReport;
+  struct Step {
+    TCaptionGroups Groups;
+    P::TCaptionProc Proc;  // nullptr: SetCaptionGroups
+  };
+  auto G = [](std::initializer_list<int> Groups) { return CaptionGroupSet(Groups); };
+  struct Case {
+    const char* Name;
+    std::vector<Step> Steps;
+    std::vector<const char*> Present, Absent;
+  } Cases[] = {
+      {"totals of group 1 wait for group 1 to run again",
+       {{G({1}), &P::AddCaption}, {G({10}), &P::AddCaption}},
+       {"TotalAll"},
+       {"TotalClient"}},
+      {"one call with both groups", {{G({1, 10}), &P::AddCaption}}, {"TotalClient"}, {}},
+      {"setting the groups runs every group again", {{G({1}), nullptr}, {G({1, 10}), nullptr}}, {"TotalClient"}, {}},
+      {"setting fewer groups removes the others",
+       {{G({1, 3}), nullptr}, {G({1}), nullptr}},
+       {"Client", "MiddleDiscount"},
+       {"CardNum"}},
+      {"removal deletes keys that another group lists",
+       {{G({1, 2}), nullptr}, {G({2}), &P::RemoveCaption}},
+       {"Title"},
+       {"Client", "ClientNum", "MiddleDiscount"}},
+      {"removing groups 3 and 8 together keeps the group captions",
+       {{G({3, 8}), nullptr}, {G({3, 8}), &P::RemoveCaption}},
+       {"CardGrp", "SubCardGrp", "CardGrpNum"},
+       {"CardNum"}},
+      {"removing group 3 alone deletes them", {{G({3, 8}), nullptr}, {G({3}), &P::RemoveCaption}}, {}, {"CardGrp"}},
+      {"any removing call deletes the row without a group",
+       {{G({1}), nullptr}, {G({27}), &P::RemoveCaption}},
+       {"Title"},
+       {"MiddleDiscount"}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TPetrolModule M;
+    M.Make();
+    for (const Step& S : C.Steps) {
+      if (S.Proc)
+        M.Module->ApplyCaptionGroups(S.Groups, S.Proc);
+      else
+        M.Module->SetCaptionGroups(S.Groups);
+    }
+    for (const char* Key : C.Present) EXPECT_TRUE(M.Module->HasCaption(Key)) << Key;
+    for (const char* Key : C.Absent) EXPECT_FALSE(M.Module->HasCaption(Key)) << Key;
+  }
+}
+
+TEST(PetrolReport, GroupsInUseFollowEveryCall) {
+  TPetrolModule M;
+  M.Make()->SetCaptionGroups(CaptionGroupSet({0, 1, 3, 14}));
+  M.Module->ApplyCaptionGroups(CaptionGroupSet({3}), &TEXLBasePetrolReport::RemoveCaption);
+  EXPECT_EQ(M.Module->CaptionGroups, CaptionGroupSet({0, 1, 14}));
+  M.Module->SetCaptionGroups(CaptionGroupSet({20}));
+  EXPECT_EQ(M.Module->CaptionGroups, CaptionGroupSet({20}));
+  EXPECT_FALSE(M.Module->HasCaption("Title"));
+  EXPECT_TRUE(M.Module->HasCaption("Checking"));
+}
+
+TEST(PetrolReport, CaptionsTakeTheCurrencyOfTheirCall) {
+  TPetrolModule M;
+  M.Make()->DefaultCurrency = "EUR";
+  M.Module->SetCaptionGroups(CaptionGroupSet({13}));
+  EXPECT_EQ(M.Module->Caption("FDefaultCurrency"), "EUR");
+  EXPECT_EQ(M.Module->Caption("SumOfVATWithCurr"), rrstrSumOfVAT + ", EUR");
+}
+
+TEST(PetrolReport, FormatCaptionsBindToDataSetFieldsOrTakeThePlainText) {
+  TPetrolModule M;
+  M.Make();
+  TClientDataSet Data(nullptr);
+  for (const char* Field : {"Client", "Client_Name", "POS_FILIAL", "Including_Caption"})
+    Data.FieldDefs().Add(Field, ftString, 20);
+  Data.CreateDataSet();
+  TEXLDictionary& Dict = M.Module->Rep->Dictionary();
+  Dict.Add("resIncluding")->SetValue("в том числе");
+  Dict.Add("resTotal")->SetValue("Итого");
+  struct Case {
+    const char* Item;
+    bool WithData;
+    const char* Field;  // "-": unbound
+    const char* Text;   // the item's text afterwards
+  } Cases[] = {
+      {"resfmtTotal_Client", true, "Client_Name", "%s"},
+      {"resfmtTotalFilial_POS_FILIAL", true, "POS_FILIAL", "%s"},
+      {"resfmtIncluding", true, "Including_Caption", "%s"},
+      {"resfmtTotal_Card", true, "-", "%s"},
+      {"resfmtTotal", true, "-", "Итого"},
+      {"resfmtIncluding", false, "-", "в том числе"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Item);
+    M.Module->Rep->SetDataSet(C.WithData ? &Data : nullptr);
+    TEXLDictField Item(C.Item);
+    Item.SetValue("%s");
+    TField* Field = nullptr;
+    M.Module->ResolveFormatField(&Item, Field);
+    EXPECT_EQ(Field ? Field->FieldName() : String("-"), C.Field);
+    EXPECT_EQ(Item.Value(), C.Text);
+  }
+  M.Module->Rep->SetDataSet(nullptr);
 }
 
 }  // namespace
