@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "Lumbrick/LocaleFormats.h"
 #include "Tarnwell/Translate.h"
 #include "Tarnwell/Ucomrepresources.h"
 #include "Tarnwell/Ucomresources.h"
@@ -11,20 +12,12 @@
 #include "exl/WorkbookError.h"
 #include "rtl/Files.h"
 #include "rtl/Format.h"
-#include "rtl/FormatSettings.h"
 #include "rtl/Strings.h"
 #include "uComFunctions.h"
 #include "uINIConfig.h"
 #include "uLongPathFiles.h"
 #include "vcl/Printers.h"
 #include "vcl/Windows.h"
-
-namespace {
-
-// The user's locale pattern for a date with its time.
-String LocaleDateTimeFormat() { return FormatSettings.ShortDateFormat + " " + FormatSettings.LongTimeFormat; }
-
-}  // namespace
 
 // ------------------------------------------------------------ dictionary
 
@@ -53,7 +46,7 @@ void TEXLBaseReportDM::InitReport() {
   FPrintOnOutput = false;
   FCopies = 1;
   FPrinterIndex = -1;
-  FDateTimeFormat = StringReplace(LocaleDateTimeFormat(), "tt", "AM/PM", rfReplaceAll | rfIgnoreCase);
+  FDateTimeFormat = StringReplace(GetLocaleDateTimeFormat(), "tt", "AM/PM", rfReplaceAll | rfIgnoreCase);
   Assert(EXLReport, "TEXLBaseReportDM: EXLReport = nil\r\nSet in OnCreate\r\n");
   EXLReport->PrintSettings().Collate = true;
   FOldAfterBuild = EXLReport->OnAfterBuild;
@@ -333,7 +326,10 @@ void SaveReportToFile(TEXLReport& Report, const String& FileName, const String& 
   if (Handle < 0) RaiseLastOSError();
   ::close(Handle);
   DeleteFile(Temp);
-  Temp = ChangeFileExt(Temp, ExtractFileExt(Report.Template()));
+  // The workbook is stored in the format the target names (the export type's),
+  // as Excel set to that format stores it; a target without one takes the template's.
+  String Extension = ExtractFileExt(FileName);
+  Temp = ChangeFileExt(Temp, Extension.empty() ? ExtractFileExt(Report.Template()) : Extension);
   TWrittenFiles Before = ListWrittenFiles(Temp);
   Report.Show(Temp);
   String Written = FindWrittenFile(Temp, Before);
