@@ -4,7 +4,8 @@
 
 void TDBIntList::GetItem(Integer Index, IPtr<IDBGrid>& Grid) const {
   if (!Supports(Items(Index), Grid))
-    throw Exception("TDBIntList.GetItem(" + IntToStr(Index) + "): IDBGrid interface is not obtained");
+    throw Exception("TDBIntList.GetItem(" + IntToStr(Index) +
+                    "): IDBGrid interface is not obtained");
 }
 
 void TDBIntList::FindByGrid(TWinControl* Control, IPtr<IDBGrid>& Grid) const {

@@ -130,8 +130,8 @@ void TDBGridOfQuery::ShowButton() {
     else
       Button->SetCaption("F");
   }
-  Button->SetBounds(Grid->ClientWidth() - ButtonSize, Grid->ClientHeight() - ButtonSize,
-                    ButtonSize, ButtonSize);
+  Button->SetBounds(Grid->ClientWidth() - ButtonSize, Grid->ClientHeight() - ButtonSize, ButtonSize,
+                    ButtonSize);
   Button->SetOnClick(MakeEvent<&TDBGridOfQuery::ButtonClick>(this));
 }
 

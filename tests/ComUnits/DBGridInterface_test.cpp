@@ -12,9 +12,12 @@ namespace {
 class AdapterListTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    List.Add(new TGridInterfaced(&OtherKind));
-    List.Add(new TDBGridIntObj(&Clients));
-    List.Add(new TDBGridIntObj(&Towns));
+    // As a form makes them: by the class it chose for each kind of grid.
+    const TGridInterfacedClass Placeholder = &GridInterfacedClass<TGridInterfaced>;
+    const TGridInterfacedClass Adapter = &GridInterfacedClass<TDBGridIntObj>;
+    List.Add(Placeholder(&OtherKind));
+    List.Add(Adapter(&Clients));
+    List.Add(Adapter(&Towns));
   }
   void TearDown() override { List.Clear(); }  // adapters go before their grids
 

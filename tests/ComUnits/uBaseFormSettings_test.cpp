@@ -317,8 +317,9 @@ TEST_F(GridWatcherTest, NeedsAFormAndAnAdapter) {
     IDBGrid* Grid;
     const char* Text;
   };
-  for (const TCase& Case : {TCase{nullptr, Adapter.get(), "constructor TDBGridOfQuery.Create: AOwner = nil"},
-                            TCase{&Form, nullptr, "constructor TDBGridOfQuery.Create: Grig = nil"}}) {
+  for (const TCase& Case :
+       {TCase{nullptr, Adapter.get(), "constructor TDBGridOfQuery.Create: AOwner = nil"},
+        TCase{&Form, nullptr, "constructor TDBGridOfQuery.Create: Grig = nil"}}) {
     try {
       TDBGridOfQuery Failed(Case.Owner, Case.Grid);
       ADD_FAILURE() << "no assertion";

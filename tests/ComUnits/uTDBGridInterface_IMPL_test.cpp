@@ -76,7 +76,8 @@ TEST_F(AdapterTest, FitColumnGivesAColumnTheFreeWidthWhenThereIsEnough) {
     SCOPED_TRACE(Case.Name);
     const Integer Before[] = {100, 50, 60};
     for (Integer I = 0; I < 3; ++I) Grid.Columns()->Items(I)->SetWidth(Before[I]);
-    Grid.SetOptions(Case.Indicator ? TDBGridOptions{dgTitles, dgIndicator} : TDBGridOptions{dgTitles});
+    Grid.SetOptions(Case.Indicator ? TDBGridOptions{dgTitles, dgIndicator}
+                                   : TDBGridOptions{dgTitles});
     Grid.SetWidth(Case.ClientWidth);
     Fit.FitColumn(Case.Index, Case.MinWidth);
     std::vector<Integer> Widths;
@@ -104,7 +105,8 @@ public:
   explicit TScrollSpy(TDBGrid& Grid) : FGrid(Grid), FOwn(Grid.WindowProc()) {}
   void WndProc(TMessage& Message) {
     std::vector<bool> Visible;
-    for (Integer I = 0; I < FGrid.ControlCount(); ++I) Visible.push_back(FGrid.Controls(I)->Visible());
+    for (Integer I = 0; I < FGrid.ControlCount(); ++I)
+      Visible.push_back(FGrid.Controls(I)->Visible());
     Seen.push_back(Visible);
     FOwn(Message);
   }
@@ -141,7 +143,8 @@ TEST_F(AdapterTest, ChildControlsHideWhileTheGridScrollsAndTheSameOnesComeBack) 
   for (const TScrollCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     Spy.Seen.clear();
-    Grid.Perform(Case.Msg, Case.WParam, Case.Msg == WM_SETTEXT ? LPARAM(Grid.Caption().c_str()) : 0);
+    Grid.Perform(Case.Msg, Case.WParam,
+                 Case.Msg == WM_SETTEXT ? LPARAM(Grid.Caption().c_str()) : 0);
     ASSERT_EQ(Spy.Seen.size(), 1u);
     EXPECT_EQ(Spy.Seen[0], Case.Seen);
     EXPECT_EQ(std::vector<bool>({Shown->Visible(), Hidden->Visible(), Other->Visible()}),
@@ -203,10 +206,16 @@ struct THandlerCase {
 
 TEST_F(AdapterTest, TheFormsDrawAndClickHandlersRunOnlyWhereTheGridHasNoneOfItsOwn) {
   const THandlerCase Cases[] = {
-      {"grid without handlers, cell left to the grid", false, false,
-       {"draw gridClients TOWN canvas selected", "click gridClients TOWN"}, 2},
-      {"grid without handlers, cell drawn by the form", false, true,
-       {"draw gridClients TOWN canvas selected", "click gridClients TOWN"}, 0},
+      {"grid without handlers, cell left to the grid",
+       false,
+       false,
+       {"draw gridClients TOWN canvas selected", "click gridClients TOWN"},
+       2},
+      {"grid without handlers, cell drawn by the form",
+       false,
+       true,
+       {"draw gridClients TOWN canvas selected", "click gridClients TOWN"},
+       0},
       {"grid with handlers of its own", true, false, {"own draw", "own click"}, 0},
   };
   for (const THandlerCase& Case : Cases) {
@@ -273,27 +282,47 @@ TEST_F(AdapterTest, DataSetAndDataSourceChangesAnnounceOnlyRealChanges) {
     TDataSet* DataSet;           // GetDataSet
   };
   const TCase Cases[] = {
-      {"another data set", [&](IDBGrid& G) { G.SetDataSet(&Towns); },
-       {"data set Towns while Clients"}, &Source, &Source, &Towns, &Towns},
+      {"another data set",
+       [&](IDBGrid& G) { G.SetDataSet(&Towns); },
+       {"data set Towns while Clients"},
+       &Source,
+       &Source,
+       &Towns,
+       &Towns},
       {"the remembered data set goes into the source again",
        [&](IDBGrid& G) {
          Source.SetDataSet(&Towns);
          G.SetDataSet(&Clients);
        },
-       {}, &Source, &Source, &Clients, &Clients},
+       {},
+       &Source,
+       &Source,
+       &Clients,
+       &Clients},
       {"the grid's own source, whose data set still counts",
        [&](IDBGrid& G) {
          Source.SetDataSet(&Towns);
          G.SetDataSource(&Source);
        },
-       {"data set Towns while Towns"}, &Source, &Source, &Towns, &Towns},
-      {"another source", [&](IDBGrid& G) { G.SetDataSource(&TownsSource); },
-       {"data source TownsSource while Source", "data set Towns while Towns"}, &TownsSource,
-       &TownsSource, &Clients, &Towns},
+       {"data set Towns while Towns"},
+       &Source,
+       &Source,
+       &Towns,
+       &Towns},
+      {"another source",
+       [&](IDBGrid& G) { G.SetDataSource(&TownsSource); },
+       {"data source TownsSource while Source", "data set Towns while Towns"},
+       &TownsSource,
+       &TownsSource,
+       &Clients,
+       &Towns},
       {"no source: the one of creation stays remembered",
        [&](IDBGrid& G) { G.SetDataSource(nullptr); },
-       {"data source nil while Source", "data set nil while Clients"}, nullptr, &Source,
-       &Clients, nullptr},
+       {"data source nil while Source", "data set nil while Clients"},
+       nullptr,
+       &Source,
+       &Clients,
+       nullptr},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
