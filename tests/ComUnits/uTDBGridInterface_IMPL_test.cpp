@@ -389,6 +389,9 @@ TEST_F(AdapterTest, TheCheckFieldIsReadAndWrittenByName) {
 TEST_F(AdapterTest, ReferencesThroughTheInterfaceAreCountedByTheAdapterAlone) {
   TRecordingUIHost Host;
   SetUIHost(&Host);
+  struct TRestoreHost {
+    ~TRestoreHost() { SetUIHost(nullptr); }
+  } RestoreHost;
   TDBGridIntObj& Counted = MakeAdapter();
   {
     IPtr<IDBGrid> First = Counted.GetIntf();
@@ -400,7 +403,6 @@ TEST_F(AdapterTest, ReferencesThroughTheInterfaceAreCountedByTheAdapterAlone) {
   EXPECT_TRUE(Host.Calls().empty());
   // The list's own reference released: shown, and the adapter stays.
   EXPECT_EQ(Counted._Release(), 0);
-  SetUIHost(nullptr);
   ASSERT_EQ(Host.Calls().size(), 1u);
   EXPECT_EQ(Host.Calls()[0].Text, "gridClients_Release: RefCount=0");
   EXPECT_EQ(Counted.GetGrid(), &Grid);
