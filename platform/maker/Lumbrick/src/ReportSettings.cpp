@@ -1,6 +1,7 @@
 #include "Lumbrick/ReportSettings.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "MakeChild.h"
 #include "rtl/Files.h"
@@ -33,8 +34,9 @@ Integer ModeText(TReportMode Mode) {
 
 // An address as a folder name: characters a path cannot hold become "_".
 String PathSafe(String Name) {
+  constexpr std::string_view Unsafe = "\"*/:<>?[\\]|";
   for (char& C : Name)
-    if (String("\"*/:<>?[\\]|").find(C) != String::npos) C = '_';
+    if (Unsafe.find(C) != std::string_view::npos) C = '_';
   return Name;
 }
 
