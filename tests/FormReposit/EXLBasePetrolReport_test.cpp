@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Tarnwell/Ucomrepresources.h"
 #include "Tarnwell/Ucomresources.h"
 #include "db/ClientDataSet.h"
+#include "exl/WorkbookFiles.h"
 #include "rtl/Strings.h"
 
 namespace {
@@ -143,6 +145,36 @@ TEST(CaptionTable, CaptionSources) {
   };
   for (const Case& C : Cases) EXPECT_EQ(Captions[C.Key], C.Caption) << C.Key;
   EXPECT_EQ(Captions.count("Phrase_0"), 0u);
+}
+
+// The report workbook names only captions that its report's groups fill.
+TEST(CaptionTable, TemplateCaptionsBelongToTheReportGroups) {
+  auto Book = LoadWorkbook(String(std::getenv("KELVARIN_CONSOLE_DIR")) + "/ReportTemplates/Kelvarin.xls");
+  const TCaptionGroups Coupons = CaptionGroupSet({0, 1, 3, 14});
+  struct Case {
+    const char* Sheet;
+    TCaptionGroups Groups;
+  } Cases[] = {
+      {"KestramClient", Coupons},
+      {"KestramRealiz", Coupons | CaptionGroupSet({20})},
+      {"KestramUnrealiz", Coupons},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Sheet);
+    const std::map<String, String> Captions = TWalk(C.Groups, C.Groups).Final();
+    TWorksheet* Sheet = Book->FindSheet(C.Sheet);
+    ASSERT_TRUE(Sheet);
+    int Marks = 0;
+    for (Integer Row = 1; Row <= 30; ++Row)
+      for (Integer Col = 1; Col <= 10; ++Col) {
+        const String Text = Sheet->Value(Row, Col).Text;
+        for (size_t At = Text.find("{#res"); At != String::npos; At = Text.find("{#res", At + 1), ++Marks) {
+          const String Key = Text.substr(At + 5, Text.find('}', At) - At - 5);
+          EXPECT_EQ(Captions.count(Key), 1u) << Key;
+        }
+      }
+    EXPECT_GT(Marks, 0);
+  }
 }
 
 // ------------------------------------------------------------ the module

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "../db/DbTestSupport.h"
 #include "WorkbookDump.h"
@@ -30,12 +32,17 @@ struct TSheetLayout {
   const char* Detail;
   const char* Summary;
   const char* ServiceField;
+  // Caption fields ("res" + key) of the sheet's headings and labels.
+  std::vector<std::string> Captions;
 };
 
 const TSheetLayout Layouts[] = {
-    {"KestramClient", "H", "A1:H5", "A7:H7", "A8:H8", "A10:H10", "A11:H18", "ID_SERVICE"},
-    {"KestramRealiz", "G", "A1:G6", "A8:G8", "A9:G9", "A11:G11", "A12:G20", "ID_SREVICE"},
-    {"KestramUnrealiz", "H", "A1:H5", "A7:H7", "A8:H8", "A10:H10", "A11:H18", "ID_SERVICE"},
+    {"KestramClient", "H", "A1:H5", "A7:H7", "A8:H8", "A10:H10", "A11:H18", "ID_SERVICE",
+     {"Formed", "Service", "State", "DateOfIssue", "Client"}},
+    {"KestramRealiz", "G", "A1:G6", "A8:G8", "A9:G9", "A11:G11", "A12:G20", "ID_SREVICE",
+     {"Formed", "PeriodOfSrv", "FromPeriod", "ToPeriod", "Service", "DateOfIssue", "DateRealized", "Client"}},
+    {"KestramUnrealiz", "H", "A1:H5", "A7:H7", "A8:H8", "A10:H10", "A11:H18", "ID_SERVICE",
+     {"Formed", "Service", "State", "DateOfIssue", "Client"}},
 };
 
 TEST(KelvarinTemplate, HasTheThreeReportSheets) {
@@ -61,6 +68,7 @@ TEST(KelvarinTemplate, EverySheetBuildsWithTheReportBands) {
     Report.SetDataSet(DS.get());
     for (const char* Name : {"Title", "DateCaption", "Emitent", "UserName", "SummaryDataInfo1"})
       Report.Dictionary().Add(Name)->SetValue(std::string("<") + Name + ">");
+    for (const std::string& Key : L.Captions) Report.Dictionary().Add("res" + Key)->SetValue("<" + Key + ">");
     Report.Bands().Add(btHeader, "Header", L.Header);
     Report.Bands().AddGroupHeader("GroupHeader1", L.ClientGroup, "CLIENT_GROUP_ID", 1);
     Report.Bands().AddGroupHeader("GroupHeader2", L.Client, "ID", 2);
@@ -72,6 +80,7 @@ TEST(KelvarinTemplate, EverySheetBuildsWithTheReportBands) {
     for (const char* Text : {"<Title>", "<DateCaption>", "<Emitent>", "<SummaryDataInfo1>", "Транспортные компании",
                              "[7] ООО Ромашка", "7700000501", "АИ-95"})
       EXPECT_THAT(Lines, Contains(HasSubstr(Text)));
+    for (const std::string& Key : L.Captions) EXPECT_THAT(Lines, Contains(HasSubstr("<" + Key + ">"))) << Key;
     EXPECT_THAT(Lines, Contains(std::string("merge B2:") + L.Last + "2"));
     EXPECT_THAT(Lines, Not(Contains(HasSubstr("{"))));
   }
