@@ -76,7 +76,8 @@ struct TClientRow {
 // Clients with their ticks and groups.
 class TClients : public TClientDataSet {
 public:
-  explicit TClients(std::initializer_list<TClientRow> Rows) : TClientDataSet(nullptr) {
+  TClients(std::initializer_list<TClientRow> Rows) : TClients(std::vector<TClientRow>(Rows)) {}
+  explicit TClients(const std::vector<TClientRow>& Rows) : TClientDataSet(nullptr) {
     FieldDefs().Add("ID", ftInteger);
     FieldDefs().Add("NAME", ftString, 40);
     FieldDefs().Add("RCHECK", ftString, 1);
@@ -179,6 +180,42 @@ TEST_F(ItemPassTest, TheItemsFollowMasterModeAndUseCurrentRecordAndKeepThePositi
     EXPECT_EQ(List.Item(0)->GetDisplayText(), Case.UseCurrentRecord && !Case.Master ? "[2] B" : "[1] A");
     EXPECT_EQ(Groups.RecNo(), 1);
     EXPECT_EQ(Clients.RecNo(), 2);
+    Free(Module);
+  }
+}
+
+TEST_F(ItemPassTest, ACancelWhileFillingIsSeenAfterTheFirstMasterRowOrTheTwentiethRow) {
+  PutLibrary();
+  std::vector<TClientRow> Many;
+  for (Integer ID = 1; ID <= 25; ++ID) Many.push_back({ID, "X", "+", ID <= 2 ? 10 : 30});
+  struct {
+    bool Master;
+    size_t Items;
+  } Cases[] = {{true, 2}, {false, 20}};
+  for (const auto& Case : Cases) {
+    TClients Clients(Many);
+    TClients Groups{{10, "G1", "+", 0}, {30, "G3", "+", 0}};
+    TDataSource GroupSource(nullptr);
+    GroupSource.SetDataSet(&Groups);
+    if (Case.Master) {
+      Clients.SetMasterSource(&GroupSource);
+      Clients.SetMasterFields("ID");
+      Clients.SetDetailFields("GRP");
+    }
+    auto* Module = Construct<TItemsReport>(nullptr, &Clients);
+    if (Case.Master) Module->SetMasterDataSet(&Groups);
+    Module->CreateProgress("Clients", 0);
+    Host.CancelProgress();
+    TDBItemListEx List;
+    try {
+      Module->FillList(&List);
+      ADD_FAILURE() << "the cancel was not seen";
+    } catch (const Exception& E) {
+      EXPECT_TRUE(IsUserBreak(E));
+    }
+    EXPECT_EQ(static_cast<size_t>(List.Count()), Case.Items) << Case.Master;
+    EXPECT_EQ(Clients.RecNo(), 1);
+    EXPECT_EQ(Groups.RecNo(), 1);
     Free(Module);
   }
 }
