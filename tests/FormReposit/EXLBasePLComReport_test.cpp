@@ -476,6 +476,13 @@ TEST_F(ReportInterfaceTest, SaveToFolderTargetsTheTitleAsOneNameInTheFolder) {
   }
 }
 
+TEST_F(ReportInterfaceTest, ShowInSequenceGoesOnWhenTheShowFailed) {
+  TClients Clients{{1, "A", "+", 0}};
+  Module->ExlRep->SetDataSet(&Clients);  // with data, but without a template workbook
+  EXPECT_TRUE(Module->ShowInSequence(1, 2));
+  EXPECT_EQ(Boxes(), 1u) << "the failed show is reported";
+}
+
 TEST_F(ReportInterfaceTest, SaveToFileWithAnInvalidNameTellsOnErrorThenRaises) {
   Module->SetOnError(MakeEvent<&ReportInterfaceTest::ErrorReported>(this));
   for (const String& Name : {String(), Path("out/.xls")}) {
