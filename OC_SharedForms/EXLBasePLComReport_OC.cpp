@@ -25,13 +25,20 @@ constexpr TLegendLine NoteLines[] = {
 
 // After the symbols header; any of these elements brings the header.
 constexpr TLegendLine SymbolLines[] = {
-    {3, &rrstr_smb_Emitent, ";"},          {19, &rrstr_smb_ClientGroup, ";"},
-    {17, &rrstr_smb_ImportIDClientIDName, ";"}, {4, &rrstr_smb_FilialOfEmitent, ";"},
-    {5, &rrstr_smb_POSGroup, ";"},         {6, &rrstr_smb_POS, ";"},
-    {7, &rrstr_smb_long_Client, ""},       {8, &rrstr_smb_Client, ";"},
-    {9, &rrstr_smb_Worker, ";"},           {10, &rrstr_smb_EmitentGroup, ";"},
-    {11, &rrstr_smb_POSOfTerminal, ";"},   {15, &rrstr_smb_DiscountTarif, ";"},
-    {14, &rrstr_smb_CardGroup, ";"},       {12, &rrstr_smb_POSOfEmitent, ";"},
+    {3, &rrstr_smb_Emitent, ";"},
+    {19, &rrstr_smb_ClientGroup, ";"},
+    {17, &rrstr_smb_ImportIDClientIDName, ";"},
+    {4, &rrstr_smb_FilialOfEmitent, ";"},
+    {5, &rrstr_smb_POSGroup, ";"},
+    {6, &rrstr_smb_POS, ";"},
+    {7, &rrstr_smb_long_Client, ""},
+    {8, &rrstr_smb_Client, ";"},
+    {9, &rrstr_smb_Worker, ";"},
+    {10, &rrstr_smb_EmitentGroup, ";"},
+    {11, &rrstr_smb_POSOfTerminal, ";"},
+    {15, &rrstr_smb_DiscountTarif, ";"},
+    {14, &rrstr_smb_CardGroup, ";"},
+    {12, &rrstr_smb_POSOfEmitent, ";"},
 };
 
 }  // namespace

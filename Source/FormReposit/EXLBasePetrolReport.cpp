@@ -32,11 +32,13 @@ struct TCaptionRow {
 // The group of the row that runs on every walk.
 constexpr int AnyGroup = -1;
 
+// clang-format off
 #define TXT(Var) TCaptionPart{cpText, &Var, nullptr}
 #define LOWER(Var) TCaptionPart{cpLower, &Var, nullptr}
 #define LIT(Text) TCaptionPart{cpLiteral, nullptr, Text}
 #define CURRENCY TCaptionPart{cpCurrency, nullptr, nullptr}
 #define CAPTION(Group, Condition, Key, ...) TCaptionRow{Group, Condition, Key, {__VA_ARGS__}},
+// clang-format on
 
 constexpr TCaptionRow CaptionRows[] = {
 #include "EXLBasePetrolCaptions.def"
@@ -138,8 +140,7 @@ void TEXLBasePetrolReport::ResolveFormatField(TEXLDictField* Item, TField*& Fiel
       if ((Field = Data->FindField(Part + Suffix))) return;
   }
   // Unbound, the caption keeps a fixed text: its plain counterpart's.
-  if (TEXLDictField* Plain = EXLReport->Dictionary().FieldByName(CaptionPrefix + Rest))
-    Item->SetValue(Plain->Value());
+  if (TEXLDictField* Plain = EXLReport->Dictionary().FieldByName(CaptionPrefix + Rest)) Item->SetValue(Plain->Value());
 }
 
 void TEXLBasePetrolReport::InitReport() {
@@ -148,7 +149,8 @@ void TEXLBasePetrolReport::InitReport() {
   {
     TOraQuery Probe(nullptr);
     Probe.SetSession(Session());
-    Probe.SQL().SetText("SELECT " + Shema() + ".REQUEST('OBJECT', 'PACKAGE', 'PARAM_PACK', NULL) as vrequest FROM DUAL");
+    Probe.SQL().SetText("SELECT " + Shema() +
+                        ".REQUEST('OBJECT', 'PACKAGE', 'PARAM_PACK', NULL) as vrequest FROM DUAL");
     Probe.Open();
     Answer = Probe.FieldByName("vrequest")->AsString();
   }

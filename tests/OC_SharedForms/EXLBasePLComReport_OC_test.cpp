@@ -119,8 +119,8 @@ TEST_F(OCReportTest, TemplatesFolderFromTheServiceParameter) {
   } Cases[] = {
       {"without the selection library", false, nullptr, Default},
       {"parameter without a value", true, nullptr, Default},
-      {"parameter with an empty value", true, "UPDATE KMR.SERVICE_PARAMS SET VALUE = '' WHERE NAME = 'COM_SETTINGS&RepTmpltFldr'",
-       Default},
+      {"parameter with an empty value", true,
+       "UPDATE KMR.SERVICE_PARAMS SET VALUE = '' WHERE NAME = 'COM_SETTINGS&RepTmpltFldr'", Default},
       {"parameter missing", true, "DELETE FROM KMR.SERVICE_PARAMS WHERE NAME = 'COM_SETTINGS&RepTmpltFldr'", Default},
       {"parameter with a folder", true,
        "UPDATE KMR.SERVICE_PARAMS SET VALUE = '/srv/templates' WHERE NAME = 'COM_SETTINGS&RepTmpltFldr'",
