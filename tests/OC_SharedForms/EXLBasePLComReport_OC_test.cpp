@@ -31,6 +31,11 @@ public:
     for (const String& Line : Extra) Lines->Add(Line);
     return Lines;
   }
+  void BeforePrepare() override { Calls.push_back("before prepare"); }
+  void LoadData() override {
+    Calls.push_back("load data");
+    TEXLBasePLComReport_OCDM::LoadData();
+  }
   void SetItemParams(TDBItem*, TCustomOraQuery* Query) override {
     Calls.push_back(Query == Work && !Query->Prepared() ? "params" : "params: wrong query state");
   }
@@ -145,6 +150,17 @@ TEST_F(OCReportTest, EachItemRunsTheHooksAroundTheOpenedProcedure) {
   EXPECT_EQ(Module->GetspProc(), Module->Work);
   Module->LoadItem(nullptr);
   EXPECT_EQ(Module->Calls, (std::vector<String>{"params", "result"}));
+}
+
+TEST_F(OCReportTest, PreparingRunsTheHookFirstAndWritesLegendAndCaptions) {
+  Make()->SummarySymbols = {0, 8};
+  Module->Prepare();
+  EXPECT_EQ(Module->Calls, (std::vector<String>{"before prepare", "load data"}));
+  // The demo issuer is marked, which the legend's signs line tells.
+  EXPECT_EQ(Module->Legend(2), rrstr_smb_SignsOfValues1 + ";");
+  EXPECT_EQ(Module->Legend(4), rrstr_smb_Client + ";");
+  ASSERT_TRUE(Module->Rep->Dictionary().FieldByName("resTitle"));
+  EXPECT_EQ(Module->Rep->Dictionary().FieldByName("resTitle")->Value(), rrstrTitle);
 }
 
 TEST_F(OCReportTest, CreationSetsUpTheLegendFieldsAndTheDataPass) {
