@@ -51,30 +51,31 @@ void LoadLib() {
 }
 
 void _SortDBGridB(TDataSet* DataSet, const String& Caption) {
-  Call("_SortDBGridB", DataSet, PChar(Caption));
+  FindProc<Vorteline::T_SortDBGridB>("_SortDBGridB")(DataSet, PChar(Caption));
 }
 
 void _FindByDBGridExB(TDataSet* DataSet, const String& Caption, Integer& FieldIndex) {
-  Call("_FindByDBGridExB", DataSet, PChar(Caption), &FieldIndex);
+  FindProc<Vorteline::T_FindByDBGridExB>("_FindByDBGridExB")(DataSet, PChar(Caption), &FieldIndex);
 }
 
 void _FilterByDBGridD(Integer& State, IDBGrid* Grid, const String& Caption) {
-  Call("_FilterByDBGridD", &State, Grid, PChar(Caption));
+  FindProc<Vorteline::T_FilterByDBGridD>("_FilterByDBGridD")(&State, Grid, PChar(Caption));
 }
 
 void GridReport(TDataSet* DataSet, TDataSet* DetailDataSet, const String& MasterCaption,
                 const String& DetailCaption, const String& Title) {
-  Call("GridReport", DataSet, DetailDataSet, PChar(MasterCaption), PChar(DetailCaption),
-       PChar(Title));
+  FindProc<Vorteline::TGridReport>("GridReport")(DataSet, DetailDataSet, PChar(MasterCaption),
+                                                 PChar(DetailCaption), PChar(Title));
 }
 
 void RunSelectGrid(IDBGrid* Grid, Byte Mode, const String& CheckField, bool Flag) {
-  Call("RunSelectGrid", Grid, Mode, PChar(CheckField), Flag);
+  FindProc<Vorteline::TRunSelectGrid>("RunSelectGrid")(Grid, Mode, PChar(CheckField), Flag);
 }
 
 void RunMySelect(TDataSet* DataSet, Byte Mode, TRCheckEvent OnRun, TRCheckEvent OnBefore,
                  const String& CheckField, bool Flag) {
-  Call("RunMySelect", DataSet, Mode, OnRun, OnBefore, PChar(CheckField), Flag);
+  FindProc<Vorteline::TRunMySelect>("RunMySelect")(DataSet, Mode, OnRun, OnBefore, PChar(CheckField),
+                                                   Flag);
 }
 
 void _DlgSendingFilesByEMail_A(const String& Folder, Byte Mode, TSMTPConnectInfo* SMTP,

@@ -63,11 +63,6 @@ public:
   String Value;
 };
 
-// What the library runs, instead of marking rows itself, for a whole-set
-// operation: the data set and the operation code (0 mark all, 1 unmark all,
-// 3 invert).
-using TRCheckEvent = TEvent<void(TDataSet* DataSet, Byte Mode)>;
-
 // The code of a set of the field rights 0..3 that the library reads from a
 // field's Tag: 0 for an empty set or one holding 0, else $F8 with the low
 // bits naming rights 1 to 3. Bit N of Rights is right N.

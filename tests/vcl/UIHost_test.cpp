@@ -137,4 +137,44 @@ TEST(TerminalHost, PrintsProgressAndCancelsOnlyWhenTheScriptSaysSo) {
   EXPECT_NE(Out.str().find("[progress] Loading: closed\n"), String::npos);
 }
 
+TEST(TerminalHost, TakesChoicesByNumberOrTextAndTextsAsTyped) {
+  std::istringstream Script("2\n  moscow \nCANCEL\nOmsk\n\nOm sk\ncancel\n");
+  std::ostringstream Out;
+  TTerminalUIHost Host(Out, Script);
+  const std::vector<String> Towns{"Omsk", "Moscow"};
+  EXPECT_EQ(Host.Choose("Clients", "Town", Towns, 0), 1);
+  EXPECT_EQ(Host.Choose("Clients", "Town", Towns, 0), 1);
+  EXPECT_EQ(Host.Choose("Clients", "Town", Towns, 1), -1);
+  EXPECT_EQ(Host.Choose("Clients", "Town", Towns, 1), 0);
+  EXPECT_EQ(Host.Choose("Clients", "Town", Towns, 1), 1) << "an empty line keeps the default";
+  String Value = "Tomsk";
+  EXPECT_TRUE(Host.InputText("Clients", "Town", Value));
+  EXPECT_EQ(Value, "Om sk");
+  EXPECT_FALSE(Host.InputText("Clients", "Town", Value));
+  EXPECT_TRUE(Host.InputText("Clients", "Town", Value)) << "script over";
+  EXPECT_EQ(Value, "Om sk");
+  EXPECT_NE(Out.str().find("[choice] Clients\nTown\n  1. Omsk\n  2. Moscow\n> Moscow\n"), String::npos)
+      << Out.str();
+  EXPECT_NE(Out.str().find("[input] Clients\nTown\n> Om sk\n"), String::npos);
+}
+
+TEST_F(RecordingHostTest, AnswersChoicesAndTextsFromTheirQueuesThenTheDefaults) {
+  Host.Answer(-1);
+  Host.AnswerText("Omsk");
+  Host.AnswerText(std::nullopt);
+  EXPECT_EQ(Host.Choose("Clients", "Town", {"Omsk", "Moscow"}, 1), -1);
+  EXPECT_EQ(Host.Choose("Clients", "Town", {"Omsk", "Moscow"}, 1), 1);
+  String Value = "Tomsk";
+  EXPECT_TRUE(Host.InputText("Clients", "Town", Value));
+  EXPECT_FALSE(Host.InputText("Clients", "Town", Value));
+  EXPECT_TRUE(Host.InputText("Clients", "Town", Value));
+  EXPECT_EQ(Value, "Omsk");
+  ASSERT_EQ(Host.Calls().size(), 5u);
+  EXPECT_EQ(Host.Calls()[0].Kind, TRecordingUIHost::ckChoose);
+  EXPECT_EQ(Host.Calls()[0].Items, (std::vector<String>{"Omsk", "Moscow"}));
+  EXPECT_EQ(Host.Calls()[3].Kind, TRecordingUIHost::ckInputText);
+  EXPECT_EQ(Host.Calls()[3].Answer, IDCANCEL);
+  EXPECT_EQ(Host.Calls()[4].Value, "Omsk");
+}
+
 }  // namespace

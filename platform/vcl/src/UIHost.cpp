@@ -137,12 +137,47 @@ void TTerminalUIHost::CloseProgress(const String& Caption) {
   FOut << TrimRight("[progress] " + Caption) << ": closed\n" << std::flush;
 }
 
+Integer TTerminalUIHost::Choose(const String& Caption, const String& Prompt,
+                                const std::vector<String>& Items, Integer Default) {
+  FOut << TrimRight("[choice] " + Caption) << "\n" << Prompt << "\n";
+  for (size_t I = 0; I < Items.size(); ++I) FOut << "  " << I + 1 << ". " << Items[I] << "\n";
+  Integer Answer = Default;
+  String Line;
+  if (NextLine(Line)) {
+    if (SameText(Line, "cancel")) Answer = -1;
+    for (size_t I = 0; I < Items.size(); ++I)
+      if (Line == IntToStr(Int64(I) + 1) || SameText(Line, Items[I])) Answer = Integer(I);
+  }
+  FOut << "> " << (Answer >= 0 && size_t(Answer) < Items.size() ? Items[size_t(Answer)] : "Cancel")
+       << "\n" << std::flush;
+  return Answer;
+}
+
+bool TTerminalUIHost::InputText(const String& Caption, const String& Prompt, String& Value) {
+  FOut << TrimRight("[input] " + Caption) << "\n" << Prompt << "\n";
+  String Line;
+  const bool Answered = NextLine(Line);
+  if (Answered && SameText(Line, "cancel")) {
+    FOut << "> Cancel\n" << std::flush;
+    return false;
+  }
+  if (Answered) Value = Line;
+  FOut << "> " << Value << "\n" << std::flush;
+  return true;
+}
+
+bool TTerminalUIHost::NextLine(String& Line) {
+  if (FAnswers.empty()) return false;
+  Line = Trim(FAnswers.front());
+  FAnswers.pop_front();
+  return true;
+}
+
 Integer TTerminalUIHost::Ask(const String& Heading, const String& Text, UINT Flags) {
   FOut << TrimRight(Heading) << "\n" << Text << "\n";
   Integer Answer = DefaultButton(Flags);
-  if (!FAnswers.empty()) {
-    String Line = Trim(FAnswers.front());
-    FAnswers.pop_front();
+  String Line;
+  if (NextLine(Line)) {
     if (Integer Named = ButtonNamed(Line, BoxButtons(Flags)))
       Answer = Named;
     else if (!Line.empty())
@@ -178,10 +213,34 @@ void TRecordingUIHost::CloseProgress(const String& Caption) {
   FCalls.push_back(TCall{ckCloseProgress, 0, String(), Caption, MB_OK, 0, 0, 0});
 }
 
+Integer TRecordingUIHost::Choose(const String& Caption, const String& Prompt,
+                                 const std::vector<String>& Items, Integer Default) {
+  Integer Answer = Default;
+  if (!FAnswers.empty()) {
+    Answer = FAnswers.front();
+    FAnswers.pop_front();
+  }
+  FCalls.push_back(TCall{ckChoose, 0, Prompt, Caption, MB_OK, Answer, 0, 0, Items});
+  return Answer;
+}
+
+bool TRecordingUIHost::InputText(const String& Caption, const String& Prompt, String& Value) {
+  bool Accepted = true;
+  if (!FTextAnswers.empty()) {
+    Accepted = FTextAnswers.front().has_value();
+    if (Accepted) Value = *FTextAnswers.front();
+    FTextAnswers.pop_front();
+  }
+  FCalls.push_back(
+      TCall{ckInputText, 0, Prompt, Caption, MB_OK, Accepted ? IDOK : IDCANCEL, 0, 0, {}, Value});
+  return Accepted;
+}
+
 void TRecordingUIHost::Clear() {
   FCalls.clear();
   FBeeps.clear();
   FAnswers.clear();
+  FTextAnswers.clear();
   FCancelProgress = false;
 }
 

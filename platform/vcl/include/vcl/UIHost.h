@@ -6,6 +6,7 @@
 #include <deque>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "vcl/Windows.h"
@@ -26,6 +27,13 @@ public:
   virtual bool UpdateProgress(const String& Caption, const String& Text, Integer Position,
                               Integer Max) = 0;
   virtual void CloseProgress(const String& Caption) = 0;
+  // A dialog of the maker's library offering Items: answers the index of
+  // the one chosen, -1 when the user cancels; Default when nobody chooses.
+  virtual Integer Choose(const String& Caption, const String& Prompt,
+                         const std::vector<String>& Items, Integer Default) = 0;
+  // A dialog asking for one line of text, Value holding the proposal and
+  // then the answer; False when the user cancels.
+  virtual bool InputText(const String& Caption, const String& Prompt, String& Value) = 0;
 };
 
 // The host in use: the one set, else a terminal host on standard output
@@ -52,6 +60,9 @@ String IconName(UINT Flags);
 // is no script, the script has run out or the line names no button of it.
 // Progress changes print one line each; the script line "cancel progress"
 // (any case), when it is next, is the user cancelling at that change.
+// A choice takes an item's number (from 1) or text, a text dialog the whole
+// line; "cancel" (any case) cancels either, and without a script line the
+// default item or the proposed text stands.
 class TTerminalUIHost : public TUIHost {
 public:
   // An empty AnswersFile means no script; one that cannot be read raises
@@ -68,20 +79,34 @@ public:
   bool UpdateProgress(const String& Caption, const String& Text, Integer Position,
                       Integer Max) override;
   void CloseProgress(const String& Caption) override;
+  Integer Choose(const String& Caption, const String& Prompt, const std::vector<String>& Items,
+                 Integer Default) override;
+  bool InputText(const String& Caption, const String& Prompt, String& Value) override;
 
 private:
+  // The next script line; false when the script has run out.
+  bool NextLine(String& Line);
   Integer Ask(const String& Heading, const String& Text, UINT Flags);
 
   std::ostream& FOut;
   std::deque<String> FAnswers;
 };
 
-// Records every call with its arguments. Boxes are answered from a queue of
-// answers, then with their default button (OK for a plain box). Progress
-// changes go on until CancelProgress is asked for.
+// Records every call with its arguments. Boxes and choices are answered
+// from a queue of answers, then with their default button (OK for a plain
+// box) or default item; text dialogs from a queue of texts, then with the
+// proposed text. Progress changes go on until CancelProgress is asked for.
 class TRecordingUIHost : public TUIHost {
 public:
-  enum TCallKind { ckMessageBox, ckShowMessage, ckViewWorkbook, ckProgress, ckCloseProgress };
+  enum TCallKind {
+    ckMessageBox,
+    ckShowMessage,
+    ckViewWorkbook,
+    ckProgress,
+    ckCloseProgress,
+    ckChoose,
+    ckInputText
+  };
   struct TCall {
     TCallKind Kind;
     HWND Owner;
@@ -92,6 +117,10 @@ public:
     Integer Answer;
     Integer Position;
     Integer Max;
+    // A choice: its items; Answer is the index chosen, -1 for a cancel.
+    std::vector<String> Items = {};
+    // A text dialog: the text it ended with; Answer is IDOK or IDCANCEL.
+    String Value = {};
   };
 
   Integer MessageBox(HWND Owner, const String& Text, const String& Caption, UINT Flags) override;
@@ -102,9 +131,15 @@ public:
   bool UpdateProgress(const String& Caption, const String& Text, Integer Position,
                       Integer Max) override;
   void CloseProgress(const String& Caption) override;
+  // Recorded with Prompt as Text.
+  Integer Choose(const String& Caption, const String& Prompt, const std::vector<String>& Items,
+                 Integer Default) override;
+  bool InputText(const String& Caption, const String& Prompt, String& Value) override;
 
-  // The answer of the next box that is shown.
+  // The answer of the next box (a button) or choice (an index, -1 cancels).
   void Answer(Integer Button) { FAnswers.push_back(Button); }
+  // The text the next text dialog is given; nullopt cancels it.
+  void AnswerText(std::optional<String> Text) { FTextAnswers.push_back(std::move(Text)); }
   // Boxes and messages in the order they were shown.
   const std::vector<TCall>& Calls() const { return FCalls; }
   // The type of every beep.
@@ -120,5 +155,6 @@ private:
   std::vector<TCall> FCalls;
   std::vector<UINT> FBeeps;
   std::deque<Integer> FAnswers;
+  std::deque<std::optional<String>> FTextAnswers;
   bool FCancelProgress = false;
 };

@@ -2,9 +2,12 @@
 // What the dialog library offers its callers: the progress window's
 // interface and the types of the procedures it exports. Texts cross as
 // NUL-terminated characters, nil for the empty text.
+#include "rtl/Events.h"
 #include "rtl/Interfaces.h"
 #include "rtl/Types.h"
 
+class IDBGrid;
+class TDataSet;
 class TStrings;
 
 class IProgress_001 : public virtual IInterface {
@@ -20,10 +23,37 @@ protected:
   ~IProgress_001() = default;
 };
 
+// What the library runs, instead of marking rows itself, for a whole-set
+// operation: the data set and the operation code (0 mark all, 1 unmark all,
+// 3 invert).
+using TRCheckEvent = TEvent<void(TDataSet* DataSet, Byte Mode)>;
+
 namespace Vorteline {
 // Shows the lines of List in a window with that caption.
 using TShowFileList1 = void (*)(TStrings* List, const char* Caption);
 // Opens a progress window into Progress, releasing what it held before.
 using TGetIProgressEx = void (*)(IPtr<IProgress_001>* Progress, const char* Caption,
                                  const char* Text, Integer Max, Integer Kind);
+
+// The grid dialogs. Mode is an operation code as for TRCheckEvent; with
+// Flag set the data set is left on the row that was current.
+//
+// Sorts the Oracle query by a field the user chooses.
+using T_SortDBGridB = void (*)(TDataSet* DataSet, const char* Caption);
+// Moves to the first row whose chosen field holds the text the user types;
+// FieldIndex: in, the field to propose; out, the field chosen.
+using T_FindByDBGridExB = void (*)(TDataSet* DataSet, const char* Caption, Integer* FieldIndex);
+// Filters the grid's data set by a column's value, or takes that filter
+// off. State: in, 1 when a filter of this dialog is in force, 0 when not, 2
+// when the caller does not know; out, 1 when one is in force, else 0 (left
+// as it was when the user cancels).
+using T_FilterByDBGridD = void (*)(Integer* State, IDBGrid* Grid, const char* Caption);
+// Shows the rows of the data set (and under each, its detail rows) as a report.
+using TGridReport = void (*)(TDataSet* DataSet, TDataSet* DetailDataSet, const char* MasterCaption,
+                             const char* DetailCaption, const char* Title);
+// Marks, unmarks or inverts the CheckField of every row through the grid.
+using TRunSelectGrid = void (*)(IDBGrid* Grid, Byte Mode, const char* CheckField, bool Flag);
+// Runs OnBefore, then OnRun, each when assigned, for the whole data set.
+using TRunMySelect = void (*)(TDataSet* DataSet, Byte Mode, TRCheckEvent OnRun,
+                              TRCheckEvent OnBefore, const char* CheckField, bool Flag);
 }  // namespace Vorteline
