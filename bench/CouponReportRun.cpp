@@ -11,6 +11,9 @@
 
 namespace {
 
+// Resident memory when the measured run began; -1 outside a measured run.
+long long RunStartKb = -1;
+
 double NowSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -33,7 +36,7 @@ void ResetPeak() {
 // One line per fact; phase names hold no blanks.
 std::string Serialize(const TRunFigures& F) {
   std::ostringstream Out;
-  for (const TPhase& P : F.Phases) Out << "phase " << P.Name << " " << P.Seconds << "\n";
+  for (const TPhase& P : F.Phases) Out << "phase " << P.Name << " " << P.Seconds << " " << P.PeakBytes << "\n";
   Out << "peak " << F.PeakBytes << "\nrows " << F.Rows << "\ncells " << F.CellBytes << "\nfile " << F.FileBytes
       << "\n";
   std::string Error = F.Error;
@@ -50,7 +53,7 @@ TRunFigures Parse(const std::string& Text) {
   while (In >> Key) {
     if (Key == "phase") {
       TPhase P;
-      In >> P.Name >> P.Seconds;
+      In >> P.Name >> P.Seconds >> P.PeakBytes;
       F.Phases.push_back(P);
     } else if (Key == "peak") In >> F.PeakBytes;
     else if (Key == "rows") In >> F.Rows;
@@ -81,7 +84,10 @@ void TPhaseClock::Phase(const std::string& Name) {
 }
 
 void TPhaseClock::Stop() {
-  if (!FName.empty()) FFigures.Phases.push_back({FName, NowSeconds() - FStart});
+  if (!FName.empty()) {
+    long long Peak = RunStartKb < 0 ? 0 : (StatusKb("VmHWM") - RunStartKb) * 1024;
+    FFigures.Phases.push_back({FName, NowSeconds() - FStart, Peak});
+  }
   FName.clear();
 }
 
@@ -96,9 +102,9 @@ TRunFigures MeasureInChild(const std::function<void(TRunFigures&)>& Body) {
     TRunFigures Figures;
     try {
       ResetPeak();
-      long long StartKb = StatusKb("VmRSS");
+      RunStartKb = StatusKb("VmRSS");
       Body(Figures);
-      Figures.PeakBytes = (StatusKb("VmHWM") - StartKb) * 1024;
+      Figures.PeakBytes = (StatusKb("VmHWM") - RunStartKb) * 1024;
     } catch (const std::exception& E) {
       Figures.Error = E.what();
     } catch (...) {

@@ -10,6 +10,7 @@
 struct TPhase {
   std::string Name;
   double Seconds = 0;
+  long long PeakBytes = 0;  // the run's peak so far, at the end of the phase
 };
 
 struct TRunFigures {
@@ -24,6 +25,7 @@ struct TRunFigures {
 };
 
 // Times the phases of one run: Phase("name") closes the previous phase.
+// Inside MeasureInChild it also notes the peak memory at each phase's end.
 class TPhaseClock {
 public:
   explicit TPhaseClock(TRunFigures& Figures);

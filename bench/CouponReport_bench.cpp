@@ -11,9 +11,14 @@
 #include <string>
 
 #include "CouponBaseline.h"
+#include "CouponReportBuild.h"
 #include "CouponReportRun.h"
 #include "SchemaBuilder.h"
+#include "oda/OraTypes.h"
 #include "rtl/DateTime.h"
+#include "rtl/Files.h"
+#include "uComFunctions.h"
+#include "vcl/UIHost.h"
 
 namespace {
 
@@ -89,17 +94,78 @@ TOptions ParseOptions(int Argc, char** Argv) {
   return O;
 }
 
+// Answers every box with its default button and lets progress run on.
+class TQuietUIHost : public TUIHost {
+public:
+  Integer MessageBox(HWND, const String& Text, const String& Caption, UINT Flags) override {
+    std::fprintf(stderr, "box: %s: %s\n", Caption.c_str(), Text.c_str());
+    return DefaultButton(Flags);
+  }
+  void ShowMessage(const String& Text) override { std::fprintf(stderr, "message: %s\n", Text.c_str()); }
+  void Beep(UINT) override {}
+  void ViewWorkbook(const String&, const String&) override {}
+  bool UpdateProgress(const String&, const String&, Integer, Integer) override { return true; }
+  void CloseProgress(const String&) override {}
+  Integer Choose(const String&, const String&, const std::vector<String>&, Integer Default) override {
+    return Default;
+  }
+  bool InputText(const String&, const String&, String&) override { return true; }
+};
+
+TDateTime ParseDate(const std::string& Text) {
+  TDateTime Value = 0;
+  if (!TryOraTextToDateTime(Text, Value)) throw std::invalid_argument("not a date: " + Text);
+  return Value;
+}
+
+// The report built and saved in the phases the form goes through.
+void RunReport(const TOptions& O, TRunFigures& F) {
+  TQuietUIHost Host;
+  SetUIHost(&Host);
+  TCouponRun Run;
+  Run.Report = O.Report;
+  Run.GroupMode = O.GroupMode;
+  Run.Who = Byte(O.Who);
+  Run.Ids.assign(O.Ids.begin(), O.Ids.end());
+  Run.From = ParseDate(O.From);
+  Run.To = ParseDate(O.To);
+
+  TPhaseClock Clock(F);
+  Clock.Phase("open+chosen-clients");
+  TOraSession Session(nullptr);
+  Session.SetServer(O.Database);
+  Session.SetUsername("KMR");
+  Session.Connect();
+  TClientDataSet Chosen(nullptr);
+  FillChosenClients(Session, "KMR", Run, Chosen);
+  Clock.Phase("create-module");
+  TEXLBaseTesmoraReport* Module = CreateCouponReport(nullptr, Session, "KMR", &Chosen, Run);
+  Clock.Phase("prepare");
+  IPtr<IServiceReport> Report = PrepareCouponReport(Module, Run);
+  F.Rows = Module->DS->RecordCount();
+  Clock.Phase("save");
+  String Target = ExportFileName(MakeValidFileName(O.Out + "/" + Report->GetTitle() + ".xls"));
+  if (!Report->SaveToFile(Target)) throw std::runtime_error("nothing was written (an empty report)");
+  Clock.Phase("free");
+  Report = nullptr;
+  Clock.Stop();
+  F.FileBytes = static_cast<long long>(std::filesystem::file_size(Target));
+  std::printf("%s: %d clients -> %s\n", CouponReportTitle(O.Report).c_str(), Chosen.RecordCount(), Target.c_str());
+  SetUIHost(nullptr);
+}
+
 void PrintRun(const char* Title, const TRunFigures& F) {
   std::printf("%s\n", Title);
   if (!F.Error.empty()) {
     std::printf("  failed: %s\n", F.Error.c_str());
     return;
   }
-  for (const TPhase& P : F.Phases) std::printf("  %-22s %9.3f s\n", P.Name.c_str(), P.Seconds);
+  for (const TPhase& P : F.Phases)
+    std::printf("  %-22s %9.3f s   peak so far %7.1f MB\n", P.Name.c_str(), P.Seconds, double(P.PeakBytes) / 1048576.0);
   std::printf("  %-22s %9.3f s\n", "total", F.TotalSeconds());
   std::printf("  %-22s %9.1f MB\n", "peak memory", double(F.PeakBytes) / 1048576.0);
   std::printf("  %-22s %9lld\n", "coupon rows", F.Rows);
-  std::printf("  %-22s %9.1f MB\n", "cell data", double(F.CellBytes) / 1048576.0);
+  if (F.CellBytes) std::printf("  %-22s %9.1f MB\n", "cell data", double(F.CellBytes) / 1048576.0);
   std::printf("  %-22s %9.1f MB\n", "file", double(F.FileBytes) / 1048576.0);
 }
 
@@ -115,12 +181,31 @@ int main(int Argc, char** Argv) {
       BuildKelvarinDatabase(O.Database, KELVARIN_SCHEMA_DIR, O.Generate);
     }
     std::filesystem::create_directories(O.Out);
+    // The settings, the templates and the maker's libraries of that folder.
+    SetHostExecutableName(O.Console + "/coupon_report_bench");
+    TReportUnits Units;
+
+    TRunFigures Built = MeasureInChild([&](TRunFigures& F) { RunReport(O, F); });
+    PrintRun("report through the report modules", Built);
+    if (!Built.Error.empty()) return EXIT_FAILURE;
+    // The floor exists for the client-coupons report in client mode.
+    if (O.Report != 0 || O.GroupMode) return EXIT_SUCCESS;
 
     TBaselineRequest Base{O.Database, O.Console + "/ReportTemplates/Kelvarin.xls", O.Ids, O.Who, O.From, O.To,
-                          (std::filesystem::path(O.Out) / "baseline.xlsm").string()};
+                          (std::filesystem::path(O.Out) / ("baseline" + ExtractFileExt(ExportFileName("baseline.xls"))).c_str()).string()};
     TRunFigures Baseline = MeasureInChild([&](TRunFigures& F) { RunBaseline(Base, F); });
     PrintRun("one SQL query + the bare workbook writer", Baseline);
-    return Baseline.Error.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
+    if (!Baseline.Error.empty()) return EXIT_FAILURE;
+    if (Baseline.Rows != Built.Rows) std::printf("warning: the two wrote different numbers of rows\n");
+    double TimeRatio = Built.TotalSeconds() / Baseline.TotalSeconds();
+    double MemoryRatio = double(Built.PeakBytes) / double(Baseline.CellBytes);
+    std::printf("time: report / floor                 %7.2f (%s %.0fx)\n", TimeRatio,
+                TimeRatio <= Limit ? "within" : "over", Limit);
+    std::printf("memory: report peak / data written   %7.2f (%s %.0fx; data: cell texts + 8 bytes a number)\n",
+                MemoryRatio, MemoryRatio <= Limit ? "within" : "over", Limit);
+    std::printf("memory: report peak / floor peak     %7.2f\n", double(Built.PeakBytes) / double(Baseline.PeakBytes));
+    std::printf("memory: report peak / file           %7.2f\n", double(Built.PeakBytes) / double(Built.FileBytes));
+    return EXIT_SUCCESS;
   } catch (const std::exception& E) {
     std::cerr << "coupon_report_bench: " << E.what() << "\n" << Usage;
     return 2;

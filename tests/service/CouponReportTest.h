@@ -1,0 +1,177 @@
+#pragma once
+// Coupon reports built as the service form builds them, on a copy of the
+// demo database, in a console folder of the test's own (its Settings.ini,
+// the maker's libraries and the report workbook of the built console), and
+// read back with an independent reader.
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "../ComUnits/DemoSession.h"
+#include "CouponReportBuild.h"
+#include "rtl/DateTime.h"
+#include "rtl/Files.h"
+#include "rtl/Format.h"
+#include "rtl/Strings.h"
+#include "uComFunctions.h"
+#include "vcl/UIHost.h"
+
+namespace fs = std::filesystem;
+
+// A workbook's rows as report_rows.py prints them: the row number first,
+// then the cells, trailing empty ones left out.
+using TSheetRows = std::vector<std::vector<std::string>>;
+
+class CouponReportTest : public ::testing::Test {
+public:
+  void SetUp() override {
+    fs::path Built = std::getenv("KELVARIN_CONSOLE_DIR");
+    Folder = fs::temp_directory_path() / ("coupons-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Folder);
+    fs::create_directories(Folder / "out");
+    for (const char* Name : {"Quenda.dll", "Vorteline.dll", "ReportTemplates"})
+      fs::create_symlink(Built / Name, Folder / Name);
+    SavedHost = HostExecutableName();
+    SetHostExecutableName((Folder / "console").string());
+    SetExportType(0);
+    Units = std::make_unique<TReportUnits>();
+    Host.Clear();
+    SetUIHost(&Host);
+  }
+
+  void TearDown() override {
+    SetUIHost(nullptr);
+    Units.reset();
+    SetHostExecutableName(SavedHost);
+    fs::remove_all(Folder);
+  }
+
+  void SetExportType(int Type) {
+    std::ofstream(Folder / "Settings.ini") << "[EXPORT_SETTINGS]\nExport_Type=" << Type << "\n";
+  }
+
+  // The last 200 days, today included: every demo coupon is younger.
+  static TCouponRun RunOf(Integer Report, std::vector<Int64> Ids, bool GroupMode = false, Byte Who = 1) {
+    TCouponRun Run;
+    Run.Report = Report;
+    Run.Ids = std::move(Ids);
+    Run.GroupMode = GroupMode;
+    Run.Who = Who;
+    Run.To = Date();
+    Run.From = Run.To - 200;
+    return Run;
+  }
+
+  // Made and prepared as the form's report factory does.
+  IPtr<IServiceReport> Prepare(const TCouponRun& Run) {
+    Chosen = std::make_unique<TClientDataSet>(nullptr);
+    FillChosenClients(Db.Session, "KMR", Run, *Chosen);
+    return PrepareCouponReport(CreateCouponReport(nullptr, Db.Session, "KMR", Chosen.get(), Run), Run);
+  }
+
+  // Builds, saves under Name (the extension by the export type) and reads
+  // the workbook back.
+  TSheetRows Build(const TCouponRun& Run, const std::string& Name = "report") {
+    IPtr<IServiceReport> Report = Prepare(Run);
+    Saved = ExportFileName(OutFile(Name + ".xls"));
+    EXPECT_TRUE(Report->SaveToFile(Saved));
+    return ReadRows(Saved);
+  }
+
+  std::string OutFile(const std::string& Name) const { return (Folder / "out" / Name).string(); }
+
+  static TSheetRows ReadRows(const std::string& File) {
+    fs::path Script = fs::path(__FILE__).parent_path() / "report_rows.py";
+    std::string Command = "/usr/bin/python3 '" + Script.string() + "' '" + File + "' 2>&1";
+    std::string Output;
+    FILE* Pipe = popen(Command.c_str(), "r");
+    if (!Pipe) return {};
+    std::array<char, 4096> Buffer;
+    for (size_t N; (N = fread(Buffer.data(), 1, Buffer.size(), Pipe)) > 0;) Output.append(Buffer.data(), N);
+    EXPECT_EQ(pclose(Pipe), 0) << Command << "\n" << Output;
+    TSheetRows Rows;
+    std::istringstream Lines(Output);
+    for (std::string Line; std::getline(Lines, Line);) {
+      if (Line.rfind("heights", 0) == 0) continue;
+      std::vector<std::string> Cells;
+      std::istringstream In(Line);
+      for (std::string Cell; std::getline(In, Cell, '\t');) Cells.push_back(Cell);
+      Rows.push_back(Cells);
+    }
+    return Rows;
+  }
+
+  // The rows of an Oracle SELECT, every value as text the way the reader
+  // prints it (whole numbers without a fraction, trailing empty values
+  // left out).
+  TSheetRows Query(const String& OracleSql) {
+    auto Cursor = Db.Session.Connection().Prepare(OracleSql)->Open({});
+    TSheetRows Rows;
+    for (std::vector<Variant> Row; Cursor->Fetch(Row);) {
+      std::vector<std::string> Cells;
+      for (const Variant& V : Row) {
+        bool Whole = V.Type() == varDouble && V.AsDouble() == double(Int64(V.AsDouble()));
+        Cells.push_back(Whole ? IntToStr(Int64(V.AsDouble())) : VarToStr(V));
+      }
+      while (!Cells.empty() && Cells.back().empty()) Cells.pop_back();
+      Rows.push_back(Cells);
+    }
+    return Rows;
+  }
+
+  // A client header row: a label, the client id and "[id] name".
+  static bool IsClientHeader(const std::vector<std::string>& Row) {
+    return Row.size() == 4 && Row[3].rfind("[" + Row[2] + "] ", 0) == 0;
+  }
+  // A client-group header row: a label and the group's "[id] name".
+  static bool IsGroupHeader(const std::vector<std::string>& Row) {
+    return Row.size() == 3 && Row[2].rfind("[", 0) == 0;
+  }
+
+  // The rows under each client's header row, by client id, without their
+  // row numbers; the legend ends them.
+  static std::map<std::string, TSheetRows> RowsByClient(const TSheetRows& Sheet) {
+    std::map<std::string, TSheetRows> Result;
+    TSheetRows* Current = nullptr;
+    for (const auto& Row : Sheet) {
+      if (IsClientHeader(Row)) Current = &Result[Row[2]];
+      else if (IsGroupHeader(Row)) Current = nullptr;
+      else if (Current && Row.size() >= 7) Current->push_back(std::vector<std::string>(Row.begin() + 1, Row.end()));
+    }
+    return Result;
+  }
+
+  // For each client of Ids, the sheet's rows under its header equal the
+  // rows of PerClientSql, a Format pattern taking the client id, the first
+  // and the day after the last day of the period (clients without rows have
+  // no header).
+  void ExpectRowsPerClient(const TSheetRows& Sheet, const TCouponRun& Run, const char* PerClientSql) {
+    auto Actual = RowsByClient(Sheet);
+    String From = FormatDateTime("yyyy-mm-dd", Run.From), End = FormatDateTime("yyyy-mm-dd", Run.To + 1);
+    size_t WithRows = 0;
+    for (Int64 Id : Run.Ids) {
+      TSheetRows Expected = Query(Format(PerClientSql, {Id, From, End}));
+      auto Found = Actual.find(IntToStr(Id));
+      EXPECT_EQ(Found == Actual.end() ? TSheetRows() : Found->second, Expected) << "client " << Id;
+      WithRows += Expected.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(Actual.size(), WithRows) << "clients shown";
+  }
+
+  TDemoSession Db;
+  TRecordingUIHost Host;
+  fs::path Folder;
+  std::unique_ptr<TClientDataSet> Chosen;
+  std::string Saved;
+
+private:
+  std::string SavedHost;
+  std::unique_ptr<TReportUnits> Units;
+};
