@@ -87,7 +87,8 @@ public:
 
   std::string OutFile(const std::string& Name) const { return (Folder / "out" / Name).string(); }
 
-  static TSheetRows ReadRows(const std::string& File) {
+  // Also fills Heights with the rows' own heights, in points.
+  TSheetRows ReadRows(const std::string& File) {
     fs::path Script = fs::path(__FILE__).parent_path() / "report_rows.py";
     std::string Command = "/usr/bin/python3 '" + Script.string() + "' '" + File + "' 2>&1";
     std::string Output;
@@ -99,7 +100,12 @@ public:
     TSheetRows Rows;
     std::istringstream Lines(Output);
     for (std::string Line; std::getline(Lines, Line);) {
-      if (Line.rfind("heights", 0) == 0) continue;
+      if (Line.rfind("heights", 0) == 0) {
+        std::istringstream In(Line.substr(7));
+        Heights.clear();
+        for (std::string Item; In >> Item;) Heights[std::stoi(Item)] = std::stod(Item.substr(Item.find('=') + 1));
+        continue;
+      }
       std::vector<std::string> Cells;
       std::istringstream In(Line);
       for (std::string Cell; std::getline(In, Cell, '\t');) Cells.push_back(Cell);
@@ -165,6 +171,7 @@ public:
     EXPECT_EQ(Actual.size(), WithRows) << "clients shown";
   }
 
+  std::map<int, double> Heights;
   TDemoSession Db;
   TRecordingUIHost Host;
   fs::path Folder;

@@ -23,7 +23,6 @@ TEST_F(TEXLTesmoraClientTest, RowsPerClientMatchTheDatabaseInEitherFormat) {
   for (int Type : {0, 1}) {
     SetExportType(Type);
     TCouponRun Run = RunOf(0, {102, 106, 109});
-    Run.From = Run.To - 60;
     TSheetRows Sheet = Build(Run, "client" + std::to_string(Type));
     EXPECT_EQ(ExtractFileExt(Saved), Type ? ".xlsm" : ".xls");
     ExpectRowsPerClient(Sheet, Run, ClientCouponsSql);
@@ -63,6 +62,26 @@ TEST_F(TEXLTesmoraClientTest, ModeDecidesTitleGroupBandOrderAndLegend) {
     EXPECT_EQ(Sheet[1], (std::vector<std::string>{"2", "", Case.Title}));
     EXPECT_EQ(Outline(Sheet), Case.Outline) << Case.Title;
   }
+}
+
+// A name for reports of 300 characters: cut to the field's 255 characters
+// (not bytes) and wrapped over three lines of a row fitted to it plus 8
+// points, where a one-line name gets one line plus 8.
+TEST_F(TEXLTesmoraClientTest, LongNamesAreCutAndGetTallerRows) {
+  String Long;
+  for (int I = 0; I < 30; ++I) Long += "Автоколонна ";
+  Db.Exec("UPDATE KMR.CLIENTS SET NAME_FOR_REPORT = '" + Long.substr(0, Long.size() - 1) + "' WHERE ID = 102");
+  TSheetRows Sheet = Build(RunOf(0, {102, 106}));
+  std::map<std::string, std::pair<int, std::string>> Headers;
+  for (const auto& Row : Sheet)
+    if (IsClientHeader(Row)) Headers[Row[2]] = {std::stoi(Row[0]), Row[3]};
+  ASSERT_EQ(Headers.size(), 2u);
+  EXPECT_EQ(Length(Headers["102"].second), 255);
+  EXPECT_EQ(Headers["102"].second.rfind("[102] Автоколонна", 0), 0u);
+  double Short = Heights[Headers["106"].first], Tall = Heights[Headers["102"].first];
+  EXPECT_GE(Short, 12.75 + 8);
+  EXPECT_LT(Short, 2 * 12.75 + 8);
+  EXPECT_GE(Tall, Short + 2 * 12);
 }
 
 }  // namespace
