@@ -203,6 +203,12 @@ TEST_F(RCheckingObject, TheSentTextHasTheParameterValuesAsLiteralsAndNoOrder) {
   Query.ParamByName("P2")->SetAsFloat(0.1);
   Checking->GetRCheckSQL(&Query, Sql);
   EXPECT_EQ(Sql, "SELECT ':P2', 0.1 FROM DUAL");
+
+  // The server filter narrows what the query shows, and so what is marked.
+  Query.SQL().SetText("SELECT :T FROM DUAL WHERE 1 = 1 ORDER BY 1");
+  Query.SetFilterSQL("DUMMY = 'X'");
+  Checking->GetRCheckSQL(&Query, Sql);
+  EXPECT_EQ(Sql, "SELECT ':P2' FROM DUAL WHERE 1 = 1 AND (DUMMY = 'X')");
 }
 
 TEST_F(RCheckingObject, RefusedOrMisusedMarkingSendsNothingAndAnswersFalse) {

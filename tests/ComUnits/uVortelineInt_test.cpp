@@ -33,11 +33,11 @@ protected:
     ConsoleFolderTest::TearDown();
   }
 
-  void PutLibrary() {
+  // The dialog library of the build, or another one.
+  void PutLibrary(const std::filesystem::path& Library =
+                      std::filesystem::path(std::getenv("KELVARIN_CONSOLE_DIR")) / "Vorteline.dll") {
     std::filesystem::remove(Folder / "Vorteline.dll");
-    std::filesystem::create_symlink(
-        std::filesystem::path(std::getenv("KELVARIN_CONSOLE_DIR")) / "Vorteline.dll",
-        Folder / "Vorteline.dll");
+    std::filesystem::create_symlink(Library, Folder / "Vorteline.dll");
   }
 
   void ShowList() {
@@ -76,7 +76,7 @@ TEST_F(VortelineTest, LoadsAtFirstUseFromTheConsoleFolderAndRetriesAfterAFailure
 }
 
 TEST_F(VortelineTest, AProcedureTheLibraryLacksFailsAnAssertionAndIsNotCalled) {
-  PutLibrary();
+  PutLibrary(VORTELINE_FILE_LIST_ONLY);
   TSMTPConnectInfo SMTP{};
   SMTP.Host = "127.0.0.1";
   SMTP.NeedLogin = true;
@@ -85,10 +85,17 @@ TEST_F(VortelineTest, AProcedureTheLibraryLacksFailsAnAssertionAndIsNotCalled) {
   TEMailMessageComInfo Common{};
   TEMailMessageToInfo Recipient{};
   TStringList Jobs, Copies;
+  Integer Index = 0, State = 0;
   struct Case {
     const char* Name;
     std::function<void()> Call;
   } Cases[] = {
+      {"_SortDBGridB", [] { _SortDBGridB(nullptr, "Clients"); }},
+      {"_FindByDBGridExB", [&] { _FindByDBGridExB(nullptr, "Clients", Index); }},
+      {"_FilterByDBGridD", [&] { _FilterByDBGridD(State, nullptr, "Clients"); }},
+      {"GridReport", [] { GridReport(nullptr, nullptr, "Clients", "", "Title"); }},
+      {"RunSelectGrid", [] { RunSelectGrid(nullptr, 0, "RCHECK", true); }},
+      {"RunMySelect", [] { RunMySelect(nullptr, 3, nullptr, nullptr, "RCHECK", true); }},
       {"_DlgSendingFilesByEMail_A",
        [&] { _DlgSendingFilesByEMail_A("/mail", 0, &SMTP, &Common, &Recipient, true, false); }},
       {"_RunMailSenderEx",
