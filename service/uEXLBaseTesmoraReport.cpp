@@ -23,7 +23,7 @@ const char* const BandNames[5] = {"Header", "GroupHeader1", "GroupHeader2", "Det
 
 // One DS field bound to where its value comes from for one client.
 struct TFieldBinding {
-  const TCouponField* Spec;
+  const TCouponField* Def;
   TField* Target;
   TField* Source;  // the cursor column, nil for item values
 };
@@ -157,17 +157,17 @@ void TEXLBaseTesmoraReport::ProcessItemResult(TDBItem* AItem, TCustomOraQuery* Q
   TEXLBasePLComReport_OCDM::ProcessItemResult(AItem, Query);
   std::vector<TFieldBinding> Bindings;
   TField* State = nullptr;
-  for (const TCouponField& Spec : FLayout.Fields) {
-    Bindings.push_back({&Spec, DS->FieldByName(Spec.Name), Spec.Column ? Query->FieldByName(Spec.Column) : nullptr});
-    if (Spec.Source == TCouponSource::ExpirationDate) State = Query->FieldByName("KW_STATE_ID");
+  for (const TCouponField& Def : FLayout.Fields) {
+    Bindings.push_back({&Def, DS->FieldByName(Def.Name), Def.Column ? Query->FieldByName(Def.Column) : nullptr});
+    if (Def.Source == TCouponSource::ExpirationDate) State = Query->FieldByName("KW_STATE_ID");
   }
   while (!Query->Eof()) {
     DS->Append();
     for (const TFieldBinding& B : Bindings) {
-      switch (B.Spec->Source) {
+      switch (B.Def->Source) {
         case TCouponSource::ItemId: B.Target->SetAsInteger(static_cast<Integer>(AItem->GetID())); break;
         case TCouponSource::ItemName: B.Target->SetAsString(AItem->Name); break;
-        case TCouponSource::ItemKey: B.Target->SetValue(AItem->Keys[B.Spec->Key]); break;
+        case TCouponSource::ItemKey: B.Target->SetValue(AItem->Keys[B.Def->Key]); break;
         case TCouponSource::CursorText: B.Target->SetAsString(B.Source->AsString()); break;
         case TCouponSource::CursorInteger: B.Target->SetAsInteger(B.Source->AsInteger()); break;
         case TCouponSource::CursorValue: B.Target->SetValue(B.Source->Value()); break;
