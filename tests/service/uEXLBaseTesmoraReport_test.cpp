@@ -67,6 +67,7 @@ TEST_F(TEXLBaseTesmoraReportTest, ItemsAndParametersOfAClient) {
   EXPECT_TRUE(M->FNameForReport);
   for (bool NameForReport : {true, false}) {
     M->FNameForReport = NameForReport;
+    M->FNeedSrvList = NameForReport;
     std::unique_ptr<TDBItem> Item(M->CreateItem(nullptr, Chosen.get()));
     EXPECT_EQ(Item->Name, NameForReport ? "[1234] ИП Иванов И. И." : "[1234] Иванов");
     EXPECT_EQ(Item->Keys[1].AsString(), "Иванов");
@@ -78,7 +79,7 @@ TEST_F(TEXLBaseTesmoraReportTest, ItemsAndParametersOfAClient) {
     EXPECT_EQ(Q->ParamByName("PID_CLIENT")->Value().Type(), varDouble);
     EXPECT_EQ(Q->ParamByName("PID_CLIENT")->AsFloat(), 1234.0);
     EXPECT_EQ(Q->ParamByName("P_WHO")->AsFloat(), 0.0);
-    EXPECT_EQ(Q->ParamByName("P_NEED_SRV_LIST")->AsFloat(), 0.0);
+    EXPECT_EQ(Q->ParamByName("P_NEED_SRV_LIST")->AsFloat(), NameForReport ? 1.0 : 0.0);
     EXPECT_EQ(Q->ParamByName("P_DATE_START")->AsDateTime(), Run.From);
     EXPECT_EQ(Q->ParamByName("P_DATE_END")->AsDateTime(), Run.To);
   }
