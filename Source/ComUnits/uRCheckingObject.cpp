@@ -1,5 +1,6 @@
 #include "uRCheckingObject.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "Tarnwell/Translate.h"
@@ -245,9 +246,10 @@ bool TRCheckingObject::CanRChecking(TOraQuery* Query) {
 
 bool TRCheckingObject::RunRCHECK(TOraQuery* Query, TRCheckType Code) {
   if (!Query || Query != FCheckedQuery) {
-    ShowMessageKind(String("TRCheckingObject.RunRCHECK:  Incorrect usage of \"RunRCHECK\" procedure") +
-                        CRLF + "Before start \"RunRCHECK\" it is necessary to start \"CanRChecking\"",
-                    0);
+    ShowMessageKind(
+        String("TRCheckingObject.RunRCHECK:  Incorrect usage of \"RunRCHECK\" procedure") + CRLF +
+            "Before start \"RunRCHECK\" it is necessary to start \"CanRChecking\"",
+        0);
     return false;
   }
   try {

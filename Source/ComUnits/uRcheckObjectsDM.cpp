@@ -23,7 +23,8 @@ TOraStoredProc* MakeProc(TComponent* Owner, TOraSession* Session, const char* Na
   return Proc;
 }
 
-void MakeParam(TOraStoredProc* Proc, const char* Name, TFieldType Type, TOraParamDirection Direction) {
+void MakeParam(TOraStoredProc* Proc, const char* Name, TFieldType Type,
+               TOraParamDirection Direction) {
   TOraParam* Param = Proc->ParamByName(Name);
   Param->SetDataType(Type);
   Param->SetParamType(Direction);
@@ -40,15 +41,16 @@ TRcheckObjectsDM::TRcheckObjectsDM(TComponent* AOwner, TOraSession* ASession, co
   SetOldCreateOrder(true);
   SetOnCreate(MakeEvent<&TRcheckObjectsDM::DataModuleCreate>(this));
 
-  SP_RCHECK_ALL = MakeProc(this, MainSession, "SP_RCHECK_ALL", "XXX.TEMP_SELECT_PACK.RCHECK_ALL",
-                           "begin\r\n  XXX.TEMP_SELECT_PACK.RCHECK_ALL(:PGUID_SERVICE, :PNAME_QUERY, "
-                           ":PSQL, :PTYPERCHECK);\r\nend;");
+  SP_RCHECK_ALL =
+      MakeProc(this, MainSession, "SP_RCHECK_ALL", "XXX.TEMP_SELECT_PACK.RCHECK_ALL",
+               "begin\r\n  XXX.TEMP_SELECT_PACK.RCHECK_ALL(:PGUID_SERVICE, :PNAME_QUERY, "
+               ":PSQL, :PTYPERCHECK);\r\nend;");
   for (const char* Name : {"PGUID_SERVICE", "PNAME_QUERY", "PSQL", "PTYPERCHECK"})
     MakeParam(SP_RCHECK_ALL, Name, ftString, TOraParamDirection::Input);
 
-  SP_GetRCheckingQueryList =
-      MakeProc(this, MainSession, "SP_GetRCheckingQueryList", "XXX.TEMP_SELECT_PACK.GET_RCHECK_QUERYLIST",
-               "begin\r\n  :RESULT := XXX.TEMP_SELECT_PACK.GET_RCHECK_QUERYLIST(:PGUID_SERVICE);\r\nend;");
+  SP_GetRCheckingQueryList = MakeProc(
+      this, MainSession, "SP_GetRCheckingQueryList", "XXX.TEMP_SELECT_PACK.GET_RCHECK_QUERYLIST",
+      "begin\r\n  :RESULT := XXX.TEMP_SELECT_PACK.GET_RCHECK_QUERYLIST(:PGUID_SERVICE);\r\nend;");
   MakeParam(SP_GetRCheckingQueryList, "RESULT", ftCursor, TOraParamDirection::Output);
   MakeParam(SP_GetRCheckingQueryList, "PGUID_SERVICE", ftString, TOraParamDirection::Input);
   SP_GetRCheckingQueryListNAME_QUERY = new TStringField(this);
@@ -92,7 +94,8 @@ String TRcheckObjectsDM::GetTypeCheckText(TRCheckType Code) const {
 bool TRcheckObjectsDM::RCheckAll(const String& QueryName, const String& SQL, TRCheckType Code) {
   NeedRefresh = true;
   if (Length(SQL) >= MaxRCheckSQLLength) {
-    ShowMessageBox(TranslateAplText(rstrOverBufferFilter), TranslateAplText(rstrCouldNotSelectAll), 2);
+    ShowMessageBox(TranslateAplText(rstrOverBufferFilter), TranslateAplText(rstrCouldNotSelectAll),
+                   2);
     return false;
   }
   SP_RCHECK_ALL->UnPrepare();

@@ -38,16 +38,18 @@ protected:
     InitializeINIConfig();
     InitializeComFunctions();
     SetUIHost(&Host);
-    Clients = MakeQuery("OraQuery1",
-                        "SELECT DECODE(x.guid_service, NULL, '-', '+') AS rcheck,\r\nv.*\r\n"
-                        "FROM   &shema.v_kmrclient v,\r\n&shema.x$order_lines_report x\r\n"
-                        "WHERE  &guid_service = x.guid_service(+)\r\nAND    &name_query = x.name_query(+)\r\n"
-                        "AND    v.rowid_query = x.rowid_query(+)\r\n&ORDER &field");
+    Clients = MakeQuery(
+        "OraQuery1",
+        "SELECT DECODE(x.guid_service, NULL, '-', '+') AS rcheck,\r\nv.*\r\n"
+        "FROM   &shema.v_kmrclient v,\r\n&shema.x$order_lines_report x\r\n"
+        "WHERE  &guid_service = x.guid_service(+)\r\nAND    &name_query = x.name_query(+)\r\n"
+        "AND    v.rowid_query = x.rowid_query(+)\r\n&ORDER &field");
     Clients->MacroByName("ORDER")->SetValue("ORDER BY");
     Clients->MacroByName("field")->SetValue("ID");
     Clients->MacroByName("GUID_SERVICE")->SetAsString(ServiceGuid);
     Clients->MacroByName("NAME_QUERY")->SetAsString("OraQuery1");
-    Members = MakeQuery("oqGroupItem", "SELECT '+' AS rcheck, rowid_query FROM &shema.v_grpclient cl");
+    Members =
+        MakeQuery("oqGroupItem", "SELECT '+' AS rcheck, rowid_query FROM &shema.v_grpclient cl");
     Clients->Open();
     Members->Open();
     Registry = std::make_unique<TScrollComponentList>(&Form);
@@ -79,15 +81,17 @@ protected:
 
   // The server's marks of the clients query.
   Integer Marks() {
-    return std::stoi(Db.Scalar("SELECT COUNT(*) FROM KMR.x$order_lines_report WHERE guid_service = '" +
-                               String(ServiceGuid) + "' AND name_query = 'OraQuery1'"));
+    return std::stoi(
+        Db.Scalar("SELECT COUNT(*) FROM KMR.x$order_lines_report WHERE guid_service = '" +
+                  String(ServiceGuid) + "' AND name_query = 'OraQuery1'"));
   }
   // The ticks the clients query shows when read again.
   String Ticks() {
     Clients->Close();
     Clients->Open();
     String Result;
-    for (Clients->First(); !Clients->Eof(); Clients->Next()) Result += Clients->FieldByName("RCHECK")->AsString();
+    for (Clients->First(); !Clients->Eof(); Clients->Next())
+      Result += Clients->FieldByName("RCHECK")->AsString();
     return Result;
   }
 
@@ -105,7 +109,8 @@ TEST_F(RCheckingObject, CreationNeedsARegistryAndTheServerModule) {
     TRCheckingObject(&Db.Session, "KMR", nullptr);
     FAIL() << "made without a registry";
   } catch (const EAssertionFailed& E) {
-    EXPECT_EQ(E.Text(), "constructor TRCheckingObject.Create: AScrollList: TScrollComponentList = nil");
+    EXPECT_EQ(E.Text(),
+              "constructor TRCheckingObject.Create: AScrollList: TScrollComponentList = nil");
   }
   Db.Exec("DELETE FROM KMR.ORA_PACKAGE_VARIABLES WHERE VARIABLE_NAME = 'CNSTINVERT'");
   EXPECT_THROW(TRCheckingObject(&Db.Session, "KMR", Registry.get()), Exception);
@@ -129,7 +134,8 @@ TEST_F(RCheckingObject, SetupPreparesFastSelectionQueriesAndATickMakesTheirNoteS
 
   // A mark the client did not make is seen only once the note is stale.
   const String Rowid = Clients->FieldByName("ROWID_QUERY")->AsString();
-  Db.Exec("INSERT INTO KMR.x$order_lines_report VALUES ('" + String(ServiceGuid) + "', 'OraQuery1', '" + Rowid + "')");
+  Db.Exec("INSERT INTO KMR.x$order_lines_report VALUES ('" + String(ServiceGuid) +
+          "', 'OraQuery1', '" + Rowid + "')");
   EXPECT_FALSE(Checking->HasRChecks("OraQuery1"));
   Clients->Next();
   SetCheckFldValue(Clients->FieldByName("RCHECK"), true);
@@ -149,8 +155,9 @@ TEST_F(RCheckingObject, SetupPreparesFastSelectionQueriesAndATickMakesTheirNoteS
 }
 
 TEST_F(RCheckingObject, WholeQueryOperationsMarkEveryRowTheQueryShows) {
-  Clients->SQL().SetText(StringReplace(Clients->SQL().Text(), "&ORDER",
-                                       "AND v.WHO = :WHO AND v.NAME <> :SKIP AND :SINCE < SYSDATE\r\n&ORDER", 0));
+  Clients->SQL().SetText(
+      StringReplace(Clients->SQL().Text(), "&ORDER",
+                    "AND v.WHO = :WHO AND v.NAME <> :SKIP AND :SINCE < SYSDATE\r\n&ORDER", 0));
   Clients->ParamByName("WHO")->SetAsInteger(1);
   Clients->ParamByName("SKIP")->SetAsString("O'Brien");
   Clients->ParamByName("SINCE")->SetAsDateTime(EncodeDate(2001, 2, 3) + EncodeTime(4, 5, 6, 0));
@@ -194,8 +201,10 @@ TEST_F(RCheckingObject, TheSentTextHasTheParameterValuesAsLiteralsAndNoOrder) {
   Query.ParamByName("D")->SetAsDateTime(EncodeDate(2024, 1, 31) + EncodeTime(13, 5, 0, 0));
   String Sql;
   Checking->GetRCheckSQL(&Query, Sql);
-  EXPECT_EQ(Sql, "SELECT 5 AS A, 7 AS B, ':P' AS C, 'it''s' AS D, NULL AS E,\r\n"
-                 " -2.5 AS F, TO_DATE('2024-01-31 13:05:00', 'YYYY-MM-DD HH24:MI:SS') AS G /* :P */ FROM KMR.T");
+  EXPECT_EQ(Sql,
+            "SELECT 5 AS A, 7 AS B, ':P' AS C, 'it''s' AS D, NULL AS E,\r\n"
+            " -2.5 AS F, TO_DATE('2024-01-31 13:05:00', 'YYYY-MM-DD HH24:MI:SS') AS G /* :P */ "
+            "FROM KMR.T");
 
   // A text value that looks like a reference stays text.
   Query.ParamByName("T")->SetAsString(":P2");
@@ -213,8 +222,9 @@ TEST_F(RCheckingObject, TheSentTextHasTheParameterValuesAsLiteralsAndNoOrder) {
 
 TEST_F(RCheckingObject, RefusedOrMisusedMarkingSendsNothingAndAnswersFalse) {
   MakeChecking();
-  const String Misuse = "TRCheckingObject.RunRCHECK:  Incorrect usage of \"RunRCHECK\" procedure\r\n"
-                       "Before start \"RunRCHECK\" it is necessary to start \"CanRChecking\"";
+  const String Misuse =
+      "TRCheckingObject.RunRCHECK:  Incorrect usage of \"RunRCHECK\" procedure\r\n"
+      "Before start \"RunRCHECK\" it is necessary to start \"CanRChecking\"";
 
   // Filtered on the client: refused, and running it anyway is a misuse.
   Clients->SetFilter("ID > 0");
@@ -225,7 +235,8 @@ TEST_F(RCheckingObject, RefusedOrMisusedMarkingSendsNothingAndAnswersFalse) {
   Clients->SetFilter("  ");
   EXPECT_TRUE(Checking->CanRChecking(Clients)) << "a blank filter narrows nothing";
   EXPECT_FALSE(Checking->CanRChecking(Members));
-  EXPECT_FALSE(Checking->RunRCHECK(Clients, 0)) << "the acceptance went to the last query asked about";
+  EXPECT_FALSE(Checking->RunRCHECK(Clients, 0))
+      << "the acceptance went to the last query asked about";
   EXPECT_EQ(Marks(), 0);
   ASSERT_EQ(Host.Calls().size(), 2u);
   for (const auto& Call : Host.Calls()) {
@@ -238,7 +249,9 @@ TEST_F(RCheckingObject, RefusedOrMisusedMarkingSendsNothingAndAnswersFalse) {
   ASSERT_TRUE(Checking->CanRChecking(Clients));
   EXPECT_FALSE(Checking->RunRCHECK(Clients, 2));
   ASSERT_EQ(Host.Calls().size(), 1u);
-  EXPECT_EQ(Host.Calls()[0].Text.rfind("TRCheckingObject.RunRCHECK: Ошибка при попытке быстрого выделения:\r\n", 0), 0u)
+  EXPECT_EQ(Host.Calls()[0].Text.rfind(
+                "TRCheckingObject.RunRCHECK: Ошибка при попытке быстрого выделения:\r\n", 0),
+            0u)
       << Host.Calls()[0].Text;
   EXPECT_NE(Host.Calls()[0].Text.find("?????"), String::npos);
   EXPECT_EQ(Marks(), 0);

@@ -35,8 +35,9 @@ protected:
   }
 
   Integer Marks(const char* Query) {
-    return std::stoi(Db.Scalar("SELECT COUNT(*) FROM KMR.x$order_lines_report WHERE guid_service = '" +
-                               String(ServiceGuid) + "' AND name_query = '" + Query + "'"));
+    return std::stoi(
+        Db.Scalar("SELECT COUNT(*) FROM KMR.x$order_lines_report WHERE guid_service = '" +
+                  String(ServiceGuid) + "' AND name_query = '" + Query + "'"));
   }
 
   TRecordingUIHost Host;
@@ -60,13 +61,15 @@ TEST_F(RcheckObjectsDM, CreationReadsTheOperationTextsFromTheConsolesSchema) {
 }
 
 TEST_F(RcheckObjectsDM, TheListOfMarkedQueriesIsReadOnlyWhenStale) {
-  Db.Exec("INSERT INTO KMR.x$order_lines_report VALUES ('" + String(ServiceGuid) + "', 'OraQuery1', 'r1'), "
+  Db.Exec("INSERT INTO KMR.x$order_lines_report VALUES ('" + String(ServiceGuid) +
+          "', 'OraQuery1', 'r1'), "
           "('OTHER', 'oqGroup', 'r2')");
   EXPECT_TRUE(Module->RCheckExists("ORAQUERY1"));
   EXPECT_FALSE(Module->NeedRefresh);
   EXPECT_FALSE(Module->RCheckExists("oqGroup")) << "marks of another service";
 
-  Db.Exec("INSERT INTO KMR.x$order_lines_report VALUES ('" + String(ServiceGuid) + "', 'oqGroup', 'r2')");
+  Db.Exec("INSERT INTO KMR.x$order_lines_report VALUES ('" + String(ServiceGuid) +
+          "', 'oqGroup', 'r2')");
   EXPECT_FALSE(Module->RCheckExists("oqGroup")) << "the list was not stale";
   Module->NeedRefresh = true;
   EXPECT_TRUE(Module->RCheckExists("oqgroup"));
@@ -91,7 +94,8 @@ TEST_F(RcheckObjectsDM, ATextTooLongForTheServerIsRefusedCountingCharacters) {
   EXPECT_TRUE(Module->NeedRefresh);
   EXPECT_EQ(Marks("OraQuery1"), All);
   ASSERT_EQ(Host.Calls().size(), 1u);
-  EXPECT_EQ(Host.Calls()[0].Text, "Условие отбора слишком длинное для выделения записей на сервере");
+  EXPECT_EQ(Host.Calls()[0].Text,
+            "Условие отбора слишком длинное для выделения записей на сервере");
   EXPECT_EQ(Host.Calls()[0].Caption, "Не удалось выделить все записи");
   EXPECT_EQ(Host.Calls()[0].Flags & MB_ICONMASK, UINT(MB_ICONINFORMATION));
 
@@ -105,7 +109,8 @@ TEST_F(RcheckObjectsDM, AFailingListIsShownAndStaysStale) {
   EXPECT_FALSE(Module->RCheckExists("OraQuery1"));
   EXPECT_TRUE(Module->NeedRefresh);
   ASSERT_FALSE(Host.Calls().empty());
-  EXPECT_EQ(Host.Calls()[0].Text.rfind("TRcheckObjectsDM.PrepareRCheckList: \r\n", 0), 0u) << Host.Calls()[0].Text;
+  EXPECT_EQ(Host.Calls()[0].Text.rfind("TRcheckObjectsDM.PrepareRCheckList: \r\n", 0), 0u)
+      << Host.Calls()[0].Text;
   EXPECT_EQ(Host.Calls()[0].Flags & MB_ICONMASK, UINT(MB_ICONERROR));
 }
 

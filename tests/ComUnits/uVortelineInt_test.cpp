@@ -35,7 +35,8 @@ protected:
 
   // The dialog library of the build, or another one.
   void PutLibrary(const std::filesystem::path& Library =
-                      std::filesystem::path(std::getenv("KELVARIN_CONSOLE_DIR")) / "Vorteline.dll") {
+                      std::filesystem::path(std::getenv("KELVARIN_CONSOLE_DIR")) /
+                      "Vorteline.dll") {
     std::filesystem::remove(Folder / "Vorteline.dll");
     std::filesystem::create_symlink(Library, Folder / "Vorteline.dll");
   }
@@ -199,7 +200,8 @@ protected:
   String Checks() {
     String Result;
     TBookmark Here = Clients.GetBookmark();
-    for (Clients.First(); !Clients.Eof(); Clients.Next()) Result += Clients.FieldByName("RCHECK")->AsString();
+    for (Clients.First(); !Clients.Eof(); Clients.Next())
+      Result += Clients.FieldByName("RCHECK")->AsString();
     Clients.GotoBookmark(Here);
     return Result;
   }
@@ -243,7 +245,8 @@ TEST_F(GridDialogs, FindMovesToTheFirstMatchOfTheChosenFieldAndNamesThatField) {
     const auto& Choice = Host.Calls()[0];
     EXPECT_EQ(Choice.Kind, TRecordingUIHost::ckChoose);
     EXPECT_EQ(Choice.Caption, "Clients");
-    EXPECT_EQ(Choice.Items, (std::vector<String>{"NAME", "TOWN", "AMOUNT"})) << "the hidden check field is no choice";
+    EXPECT_EQ(Choice.Items, (std::vector<String>{"NAME", "TOWN", "AMOUNT"}))
+        << "the hidden check field is no choice";
     EXPECT_EQ(LastCall().Kind == TRecordingUIHost::ckMessageBox, C.NotFound) << C.What;
   }
 }
@@ -293,7 +296,8 @@ TEST_F(GridDialogs, MarkingThroughTheGridSetsEveryRowAndKeepsTheCurrentOne) {
   const struct {
     void (IDBGrid::*Operation)();
     const char* Checks;
-  } Steps[] = {{&IDBGrid::CheckInvert, "-+-+"}, {&IDBGrid::CheckAll, "++++"}, {&IDBGrid::CheckNone, "----"}};
+  } Steps[] = {
+      {&IDBGrid::CheckInvert, "-+-+"}, {&IDBGrid::CheckAll, "++++"}, {&IDBGrid::CheckNone, "----"}};
   for (const auto& Step : Steps) {
     (Adapter.get()->*Step.Operation)();
     EXPECT_EQ(Checks(), Step.Checks);
@@ -315,7 +319,9 @@ TEST_F(GridDialogs, MarkingThroughTheGridSetsEveryRowAndKeepsTheCurrentOne) {
 TEST_F(GridDialogs, MarkingThroughTheFormsHandlersRunsTheirsBeforeAndThenRun) {
   struct TRecorder {
     String Log;
-    void Before(TDataSet* DataSet, Byte Mode) { Log += "before " + DataSet->Name() + " " + IntToStr(Mode) + ";"; }
+    void Before(TDataSet* DataSet, Byte Mode) {
+      Log += "before " + DataSet->Name() + " " + IntToStr(Mode) + ";";
+    }
     void Run(TDataSet* DataSet, Byte Mode) {
       Log += "run " + IntToStr(Mode) + ";";
       DataSet->Last();
@@ -323,7 +329,8 @@ TEST_F(GridDialogs, MarkingThroughTheFormsHandlersRunsTheirsBeforeAndThenRun) {
   } Recorder;
   Clients.SetName("Clients");
   Adapter->SetDataSet(&Clients);
-  Adapter->CheckInvertEx(MakeEvent<&TRecorder::Run>(&Recorder), MakeEvent<&TRecorder::Before>(&Recorder));
+  Adapter->CheckInvertEx(MakeEvent<&TRecorder::Run>(&Recorder),
+                         MakeEvent<&TRecorder::Before>(&Recorder));
   EXPECT_EQ(Recorder.Log, "before Clients 3;run 3;");
   EXPECT_EQ(Current(), "Bob") << "back on the row that was current";
   Adapter->CheckAllEx(MakeEvent<&TRecorder::Run>(&Recorder), nullptr);
@@ -350,9 +357,10 @@ TEST_F(GridDialogs, TheReportListsTheRowsAndUnderEachItsDetailRows) {
   GridReport(&Clients, &Orders, "Clients", "Orders", "");
   ASSERT_EQ(Host.Calls().size(), 1u);
   EXPECT_EQ(Host.Calls()[0].Caption, "Clients");
-  EXPECT_EQ(Host.Calls()[0].Text,
-            "Clients\nNAME | TOWN\nAnn | Omsk\n    Orders: CLIENT | ITEM\n    Ann | tea\n    Ann | cake\n"
-            "Bob | Moscow\nCid | Tomsk\n    Orders: CLIENT | ITEM\n    Cid | jam\nDan | Moscow");
+  EXPECT_EQ(
+      Host.Calls()[0].Text,
+      "Clients\nNAME | TOWN\nAnn | Omsk\n    Orders: CLIENT | ITEM\n    Ann | tea\n    Ann | cake\n"
+      "Bob | Moscow\nCid | Tomsk\n    Orders: CLIENT | ITEM\n    Cid | jam\nDan | Moscow");
   EXPECT_EQ(Current(), "Bob");
 
   GridReport(&Clients, nullptr, "Clients", "", "Debtors");
@@ -376,7 +384,8 @@ TEST_F(GridDialogs, SortOrdersTheQueryThroughItsSortMacrosOrItsText) {
   EXPECT_EQ(WithMacros->MacroByName("FIELD")->Value(), "NAME DESC");
   EXPECT_EQ(WithMacros->MacroByName("ORDER")->Value(), "ORDER BY");
   ASSERT_TRUE(WithMacros->Active());
-  EXPECT_EQ(WithMacros->FieldByName("NAME")->AsString(), Db.Scalar("SELECT MAX(NAME) FROM KMR.v_kmrclient"));
+  EXPECT_EQ(WithMacros->FieldByName("NAME")->AsString(),
+            Db.Scalar("SELECT MAX(NAME) FROM KMR.v_kmrclient"));
   EXPECT_EQ(Host.Calls()[1].Items, (std::vector<String>{"По возрастанию", "По убыванию"}));
 
   auto Plain = Query("SELECT ID, NAME FROM KMR.v_kmrclient ORDER BY NAME");

@@ -44,7 +44,8 @@ public:
   // or move it.
   std::vector<TBookmark> Rows() const {
     std::vector<TBookmark> Rows;
-    for (FDataSet->First(); !FDataSet->Eof(); FDataSet->Next()) Rows.push_back(FDataSet->GetBookmark());
+    for (FDataSet->First(); !FDataSet->Eof(); FDataSet->Next())
+      Rows.push_back(FDataSet->GetBookmark());
     return Rows;
   }
 
@@ -137,8 +138,8 @@ void _SortDBGridB(TDataSet* DataSet, const char* Caption) {
   TFieldChoice Choice(Query);
   TField* Field = Choice.Choose(TextOf(Caption), "Сортировать по полю", nullptr);
   if (!Field) return;
-  Integer Direction =
-      GetUIHost().Choose(TextOf(Caption), "Порядок сортировки", {"По возрастанию", "По убыванию"}, 0);
+  Integer Direction = GetUIHost().Choose(TextOf(Caption), "Порядок сортировки",
+                                         {"По возрастанию", "По убыванию"}, 0);
   if (Direction < 0) return;
   SetQueryOrder(Query, Field->FieldName() + (Direction == 1 ? " DESC" : ""));
 }
@@ -151,7 +152,8 @@ void _FindByDBGridExB(TDataSet* DataSet, const char* Caption, Integer* FieldInde
   if (!Field) return;
   *FieldIndex = Field->Index();
   String Value;
-  if (!GetUIHost().InputText(TextOf(Caption), "Искать в поле \"" + Field->DisplayLabel() + "\"", Value) ||
+  if (!GetUIHost().InputText(TextOf(Caption), "Искать в поле \"" + Field->DisplayLabel() + "\"",
+                             Value) ||
       Value.empty())
     return;
   bool Found = false;
@@ -189,7 +191,8 @@ void _FilterByDBGridD(Integer* State, IDBGrid* Grid, const char* Caption) {
   }
   TField* Field = Fields[size_t(Chosen)];
   String Value;
-  if (!GetUIHost().InputText(TextOf(Caption), "Значение поля \"" + Items[size_t(Chosen)] + "\"", Value))
+  if (!GetUIHost().InputText(TextOf(Caption), "Значение поля \"" + Items[size_t(Chosen)] + "\"",
+                             Value))
     return;
   const String OldFilter = DataSet->Filter();
   const bool OldFiltered = DataSet->Filtered();
@@ -217,7 +220,8 @@ void GridReport(TDataSet* DataSet, TDataSet* DetailDataSet, const char* MasterCa
     for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
       Report += "\n" + RowText(DataSet);
       if (!DetailDataSet || DetailDataSet->IsEmpty()) continue;
-      Report += "\n" + String(DetailIndent) + TextOf(DetailCaption) + ": " + HeaderText(DetailDataSet);
+      Report +=
+          "\n" + String(DetailIndent) + TextOf(DetailCaption) + ": " + HeaderText(DetailDataSet);
       // The detail follows the master, so its rows need no walk of their own.
       for (DetailDataSet->First(); !DetailDataSet->Eof(); DetailDataSet->Next())
         Report += "\n" + String(DetailIndent) + RowText(DetailDataSet);
