@@ -3,10 +3,10 @@
 // IDBGrid, the base class of grid adapters and a form's list of adapters.
 // The dialog library calls IDBGrid's methods by their position, so their
 // order below is part of the contract: do not reorder or insert.
+#include "Vorteline/Vorteline.h"
 #include "rtl/Classes.h"
 #include "rtl/Events.h"
 #include "rtl/Interfaces.h"
-#include "uVortelineInt.h"
 #include "vcl/DBGrids.h"
 
 class IDBGrid;

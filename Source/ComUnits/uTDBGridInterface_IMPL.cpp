@@ -2,6 +2,7 @@
 
 #include "rtl/Strings.h"
 #include "uCheckField.h"
+#include "uVortelineInt.h"
 #include "vcl/UIHost.h"
 
 namespace {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ConsoleFolder.h"
 #include "db/ClientDataSet.h"
+#include "rtl/Strings.h"
+#include "uVortelineInt.h"
 #include "vcl/Buttons.h"
 #include "vcl/UIHost.h"
 
@@ -29,9 +32,11 @@ TClientDataSet* MakeClients(TClientDataSet& Clients) {
 
 // A grid over two clients, named "gridClients", 300 pixels wide, with the
 // columns NAME, TOWN and RCHECK.
-class AdapterTest : public ::testing::Test {
+template <class Base>
+class TGridFixture : public Base {
 protected:
   void SetUp() override {
+    Base::SetUp();
     MakeClients(Clients);
     Source.SetDataSet(&Clients);
     Grid.SetName("gridClients");
@@ -49,6 +54,8 @@ protected:
   TDBGrid Grid{nullptr};
   std::unique_ptr<TDBGridIntObj> Adapter;
 };
+
+using AdapterTest = TGridFixture<::testing::Test>;
 
 struct TFitCase {
   const char* Name;
@@ -406,6 +413,84 @@ TEST_F(AdapterTest, ReferencesThroughTheInterfaceAreCountedByTheAdapterAlone) {
   ASSERT_EQ(Host.Calls().size(), 1u);
   EXPECT_EQ(Host.Calls()[0].Text, "gridClients_Release: RefCount=0");
   EXPECT_EQ(Counted.GetGrid(), &Grid);
+}
+
+// The dialog library in the console's folder marks every row.
+class AdapterMarkingTest : public TGridFixture<ConsoleFolderTest> {
+protected:
+  void SetUp() override {
+    TGridFixture::SetUp();
+    std::filesystem::create_symlink(
+        std::filesystem::path(std::getenv("KELVARIN_CONSOLE_DIR")) / "Vorteline.dll",
+        Folder / "Vorteline.dll");
+  }
+  void TearDown() override {
+    FinalizeVortelineInt();
+    TGridFixture::TearDown();
+  }
+  std::vector<String> Marks() {
+    std::vector<String> Result;
+    for (Clients.First(); !Clients.Eof(); Clients.Next())
+      Result.push_back(Clients.FieldByName("RCHECK")->AsString());
+    return Result;
+  }
+};
+
+TEST_F(AdapterMarkingTest, MarksEveryRowThroughTheLibrary) {
+  struct TCase {
+    const char* Name;
+    void (TDBGridIntObj::*Check)();
+    std::vector<String> Marks;  // from "-", "+"
+  };
+  const TCase Cases[] = {
+      {"all", &TDBGridIntObj::CheckAll, {"+", "+"}},
+      {"none", &TDBGridIntObj::CheckNone, {"-", "-"}},
+      {"inverted", &TDBGridIntObj::CheckInvert, {"+", "-"}},
+  };
+  TDBGridIntObj& Marking = MakeAdapter();
+  Marking.SetCheckFldName("RCHECK");
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Clients.Last();
+    Marking.SetCheckFldValue(true);
+    Clients.First();
+    Marking.SetCheckFldValue(false);
+    (Marking.*Case.Check)();
+    EXPECT_EQ(Marks(), Case.Marks);
+  }
+}
+
+// The form's two handlers of whole-set marking.
+class TMarkHandlers {
+public:
+  void Run(TDataSet* DataSet, Byte Mode) { Log.push_back(Entry("run", DataSet, Mode)); }
+  void Before(TDataSet* DataSet, Byte Mode) { Log.push_back(Entry("before", DataSet, Mode)); }
+  static String Entry(const char* What, TDataSet* DataSet, Byte Mode) {
+    return String(What) + " " + DataSet->Name() + " " + IntToStr(Mode);
+  }
+  std::vector<String> Log;
+};
+
+TEST_F(AdapterMarkingTest, HandsWholeSetMarkingToTheFormsHandlersWithTheOperationCode) {
+  struct TCase {
+    const char* Name;
+    void (TDBGridIntObj::*Check)(TRCheckEvent, TRCheckEvent);
+    std::vector<String> Log;
+  };
+  const TCase Cases[] = {
+      {"all", &TDBGridIntObj::CheckAllEx, {"before Clients 0", "run Clients 0"}},
+      {"none", &TDBGridIntObj::CheckNoneEx, {"before Clients 1", "run Clients 1"}},
+      {"inverted", &TDBGridIntObj::CheckInvertEx, {"before Clients 3", "run Clients 3"}},
+  };
+  Clients.SetName("Clients");
+  TDBGridIntObj& Marking = MakeAdapter();
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TMarkHandlers Handlers;
+    (Marking.*Case.Check)(MakeEvent<&TMarkHandlers::Run>(&Handlers),
+                          MakeEvent<&TMarkHandlers::Before>(&Handlers));
+    EXPECT_EQ(Handlers.Log, Case.Log);
+  }
 }
 
 }  // namespace
