@@ -291,6 +291,24 @@ TEST_F(GridDialogs, FilterKeepsTheRowsHoldingAColumnsValueUntilTakenOff) {
   EXPECT_EQ(State, 2);
 }
 
+TEST_F(GridDialogs, TheRightsCodedInAFieldsTagLimitWhatEachDialogOffers) {
+  // Rights: 1 sort, 2 find and filter, 3 report; bit N of the set is right N.
+  Clients.FieldByName("NAME")->SetTag(EncodeFieldRights(0x0E));
+  Clients.FieldByName("TOWN")->SetTag(EncodeFieldRights(0x08));
+  Clients.FieldByName("AMOUNT")->SetTag(EncodeFieldRights(0x06));
+  Integer FieldIndex = 0, State = 0;
+  Host.Answer(-1);
+  _FindByDBGridExB(&Clients, "Clients", FieldIndex);
+  Host.Answer(-1);
+  _FilterByDBGridD(State, Adapter.get(), "Clients");
+  GridReport(&Clients, nullptr, "Clients", "", "");
+  ASSERT_EQ(Host.Calls().size(), 3u);
+  EXPECT_EQ(Host.Calls()[0].Items, (std::vector<String>{"NAME", "AMOUNT"}));
+  EXPECT_EQ(Host.Calls()[1].Items, (std::vector<String>{"NAME", "AMOUNT"}));
+  EXPECT_EQ(Host.Calls()[2].Text.rfind("Clients\nNAME | TOWN\nAnn | Omsk\nBob | Moscow\n", 0), 0u)
+      << Host.Calls()[2].Text;
+}
+
 TEST_F(GridDialogs, MarkingThroughTheGridSetsEveryRowAndKeepsTheCurrentOne) {
   Adapter->SetCheckFldName("OTHER");
   const struct {

@@ -25,6 +25,16 @@ bool IsTextField(const TField* Field) {
   }
 }
 
+// What the module lets the dialogs do with a field, by the code in its
+// Tag: sort (1), find and filter (2), show in a report (3). A field whose
+// Tag holds no such code is open to every dialog.
+enum TFieldRight { frSort = 1, frFind = 2, frReport = 3 };
+
+bool Allows(const TField* Field, TFieldRight Right) {
+  const unsigned Code = unsigned(Field->Tag()) & 0xFFFF;
+  return (Code & 0xF8) != 0xF8 || (Code & (1u << (Right - 1))) != 0;
+}
+
 // Keeps the data set's controls still while the dialog walks its rows and,
 // when asked, brings the row that was current back.
 class TRowWalk {
@@ -54,15 +64,15 @@ private:
   TBookmark FCurrent;
 };
 
-// The fields a dialog offers: the visible data fields, by their labels.
+// The fields a dialog offers: the visible data fields it may use, by their labels.
 struct TFieldChoice {
   std::vector<TField*> Fields;
   std::vector<String> Labels;
 
-  explicit TFieldChoice(const TDataSet* DataSet) {
+  TFieldChoice(const TDataSet* DataSet, TFieldRight Right) {
     for (Integer I = 0; I < DataSet->Fields().Count(); ++I) {
       TField* Field = DataSet->Fields()[I];
-      if (!Field->Visible() || Field->FieldKind() != fkData) continue;
+      if (!Field->Visible() || Field->FieldKind() != fkData || !Allows(Field, Right)) continue;
       Fields.push_back(Field);
       Labels.push_back(Field->DisplayLabel());
     }
@@ -107,21 +117,14 @@ void ShowInformation(const String& Text, const String& Caption) {
   GetUIHost().MessageBox(0, Text, Caption, MB_OK | MB_ICONINFORMATION);
 }
 
-// One line per row: the texts of the visible fields.
-String RowText(const TDataSet* DataSet) {
+// One line of a report: the labels (Header) or the current row's texts of
+// the visible fields that may be shown.
+String ReportLine(const TDataSet* DataSet, bool Header) {
   String Line;
   for (Integer I = 0; I < DataSet->Fields().Count(); ++I) {
     const TField* Field = DataSet->Fields()[I];
-    if (Field->Visible()) Line += (Line.empty() ? "" : " | ") + Field->DisplayText();
-  }
-  return Line;
-}
-
-String HeaderText(const TDataSet* DataSet) {
-  String Line;
-  for (Integer I = 0; I < DataSet->Fields().Count(); ++I) {
-    const TField* Field = DataSet->Fields()[I];
-    if (Field->Visible()) Line += (Line.empty() ? "" : " | ") + Field->DisplayLabel();
+    if (!Field->Visible() || !Allows(Field, frReport)) continue;
+    Line += (Line.empty() ? "" : " | ") + (Header ? Field->DisplayLabel() : Field->DisplayText());
   }
   return Line;
 }
@@ -135,7 +138,7 @@ extern "C" {
 void _SortDBGridB(TDataSet* DataSet, const char* Caption) {
   auto* Query = dynamic_cast<TOraDataSet*>(DataSet);
   if (!Query) return;
-  TFieldChoice Choice(Query);
+  TFieldChoice Choice(Query, frSort);
   TField* Field = Choice.Choose(TextOf(Caption), "Сортировать по полю", nullptr);
   if (!Field) return;
   Integer Direction = GetUIHost().Choose(TextOf(Caption), "Порядок сортировки",
@@ -145,7 +148,7 @@ void _SortDBGridB(TDataSet* DataSet, const char* Caption) {
 }
 
 void _FindByDBGridExB(TDataSet* DataSet, const char* Caption, Integer* FieldIndex) {
-  TFieldChoice Choice(DataSet);
+  TFieldChoice Choice(DataSet, frFind);
   const bool Proposed = *FieldIndex >= 0 && *FieldIndex < DataSet->Fields().Count();
   TField* Field = Choice.Choose(TextOf(Caption), "Искать в поле",
                                 Proposed ? DataSet->Fields()[*FieldIndex] : nullptr);
@@ -168,13 +171,13 @@ void _FindByDBGridExB(TDataSet* DataSet, const char* Caption, Integer* FieldInde
 }
 
 void _FilterByDBGridD(Integer* State, IDBGrid* Grid, const char* Caption) {
-  TDataSet* DataSet = Grid->GetDataSet();
+  TDataSet* DataSet = Grid ? Grid->GetDataSet() : nullptr;
   if (!DataSet) return;
   std::vector<TField*> Fields;
   std::vector<String> Items;
   for (Integer I = 0; I < Grid->GetColumnCount(); ++I) {
     TField* Field = Grid->GetColumnField(I);
-    if (!Field || !Grid->GetColumnVisible(I)) continue;
+    if (!Field || !Grid->GetColumnVisible(I) || !Allows(Field, frFind)) continue;
     Fields.push_back(Field);
     const String Title = Grid->GetColumnTitle(I);
     Items.push_back(Title.empty() ? Field->DisplayLabel() : Title);
@@ -214,24 +217,24 @@ void GridReport(TDataSet* DataSet, TDataSet* DetailDataSet, const char* MasterCa
                 const char* DetailCaption, const char* Title) {
   if (!DataSet) return;
   String Report = TextOf(Title).empty() ? TextOf(MasterCaption) : TextOf(Title);
-  Report += "\n" + HeaderText(DataSet);
+  Report += "\n" + ReportLine(DataSet, true);
   {
     TRowWalk Walk(DataSet, true);
     for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
-      Report += "\n" + RowText(DataSet);
+      Report += "\n" + ReportLine(DataSet, false);
       if (!DetailDataSet || DetailDataSet->IsEmpty()) continue;
       Report +=
-          "\n" + String(DetailIndent) + TextOf(DetailCaption) + ": " + HeaderText(DetailDataSet);
+          "\n" + String(DetailIndent) + TextOf(DetailCaption) + ": " + ReportLine(DetailDataSet, true);
       // The detail follows the master, so its rows need no walk of their own.
       for (DetailDataSet->First(); !DetailDataSet->Eof(); DetailDataSet->Next())
-        Report += "\n" + String(DetailIndent) + RowText(DetailDataSet);
+        Report += "\n" + String(DetailIndent) + ReportLine(DetailDataSet, false);
     }
   }
   ShowInformation(Report, TextOf(Title).empty() ? TextOf(MasterCaption) : TextOf(Title));
 }
 
 void RunSelectGrid(IDBGrid* Grid, Byte Mode, const char* CheckField, bool Flag) {
-  TDataSet* DataSet = Grid->GetDataSet();
+  TDataSet* DataSet = Grid ? Grid->GetDataSet() : nullptr;
   if (!DataSet || !DataSet->Active() || (Mode != 0 && Mode != 1 && Mode != 3)) return;
   // The grid marks the field it is told of, and is given back its own.
   struct TCheckFieldName {
