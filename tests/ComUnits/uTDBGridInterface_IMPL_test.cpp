@@ -110,6 +110,7 @@ TEST_F(AdapterTest, FitLastColumnStretchesTheLastAndLeavesAGridWithoutColumnsAlo
 class TScrollSpy {
 public:
   explicit TScrollSpy(TDBGrid& Grid) : FGrid(Grid), FOwn(Grid.WindowProc()) {}
+  ~TScrollSpy() { FGrid.SetWindowProc(FOwn); }
   void WndProc(TMessage& Message) {
     std::vector<bool> Visible;
     for (Integer I = 0; I < FGrid.ControlCount(); ++I)
