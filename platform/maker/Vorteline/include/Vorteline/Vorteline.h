@@ -36,7 +36,9 @@ using TGetIProgressEx = void (*)(IPtr<IProgress_001>* Progress, const char* Capt
                                  const char* Text, Integer Max, Integer Kind);
 
 // The grid dialogs. Mode is an operation code as for TRCheckEvent; with
-// Flag set the data set is left on the row that was current.
+// Flag set the data set is left on the row that was current. A field's Tag,
+// when it holds a rights code (EncodeFieldRights of the module), says what
+// the dialogs may do with it: 1 sort, 2 find and filter, 3 show in a report.
 //
 // Sorts the Oracle query by a field the user chooses.
 using T_SortDBGridB = void (*)(TDataSet* DataSet, const char* Caption);
