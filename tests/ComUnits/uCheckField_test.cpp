@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "ConsoleFolder.h"
+#include "ModuleUnitsTest.h"
 #include "DemoSession.h"
 #include "db/ClientDataSet.h"
 #include "rtl/Exceptions.h"
@@ -127,21 +127,15 @@ TEST(CheckField, SettingATickWritesByFieldKindAndPostsOnlyItsOwnEdit) {
 
 // A console folder with its settings files and a recording UI host, and the
 // service form's clients query on a copy of the demo database.
-class CheckFieldOnServer : public ConsoleFolderTest {
+class CheckFieldOnServer : public ModuleUnitsTest {
 protected:
   void SetUp() override {
-    ConsoleFolderTest::SetUp();
-    InitializeINIConfig();
-    InitializeComFunctions();
-    SetUIHost(&Host);
+    ModuleUnitsTest::SetUp();
     Clients = MakeClients<TOraQuery>();
   }
   void TearDown() override {
     Clients.reset();
-    SetUIHost(nullptr);
-    FinalizeComFunctions();
-    FinalizeINIConfig();
-    ConsoleFolderTest::TearDown();
+    ModuleUnitsTest::TearDown();
   }
 
   template <class TQuery>
@@ -181,7 +175,6 @@ protected:
     ASSERT_TRUE(Clients->Locate("ID", Id, 0));
   }
 
-  TRecordingUIHost Host;
   TDemoSession Db;
   std::unique_ptr<TOraQuery> Clients;
 };

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ConsoleFolder.h"
+#include "ModuleUnitsTest.h"
 #include "db/ClientDataSet.h"
 #include "Tarnwell/Translate.h"
 #include "Tarnwell/Ucomresources.h"
@@ -105,22 +105,7 @@ TEST(CheckAssigned, RaisesItsMessageForNil) {
   }
 }
 
-class ComFunctionsTest : public ConsoleFolderTest {
-protected:
-  void SetUp() override {
-    ConsoleFolderTest::SetUp();
-    InitializeINIConfig();
-    InitializeComFunctions();
-    SetUIHost(&Host);
-  }
-  void TearDown() override {
-    SetUIHost(nullptr);
-    FinalizeComFunctions();
-    FinalizeINIConfig();
-    ConsoleFolderTest::TearDown();
-  }
-  TRecordingUIHost Host;
-};
+using ComFunctionsTest = ModuleUnitsTest;
 
 TEST_F(ComFunctionsTest, ExportFileNameFollowsTheExportType) {
   EXPECT_EQ(ExportFileName("report"), "report.xls");

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ConsoleFolder.h"
+#include "ModuleUnitsTest.h"
 #include "DemoSession.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -31,13 +31,10 @@ public:
 
 // A form with the clients query (ready for fast selection, its macros as
 // the set-up leaves them), a query without the marks macros, and its registry.
-class RCheckingObject : public ConsoleFolderTest {
+class RCheckingObject : public ModuleUnitsTest {
 protected:
   void SetUp() override {
-    ConsoleFolderTest::SetUp();
-    InitializeINIConfig();
-    InitializeComFunctions();
-    SetUIHost(&Host);
+    ModuleUnitsTest::SetUp();
     Clients = MakeQuery(
         "OraQuery1",
         "SELECT DECODE(x.guid_service, NULL, '-', '+') AS rcheck,\r\nv.*\r\n"
@@ -57,10 +54,7 @@ protected:
   void TearDown() override {
     Checking.reset();
     Registry.reset();
-    SetUIHost(nullptr);
-    FinalizeComFunctions();
-    FinalizeINIConfig();
-    ConsoleFolderTest::TearDown();
+    ModuleUnitsTest::TearDown();
   }
 
   TOraQuery* MakeQuery(const char* Name, const char* Sql) {
@@ -95,7 +89,6 @@ protected:
     return Result;
   }
 
-  TRecordingUIHost Host;
   TDemoSession Db;
   TComponent Form{nullptr};
   TOraQuery* Clients;

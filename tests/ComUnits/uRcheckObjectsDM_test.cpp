@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ConsoleFolder.h"
+#include "ModuleUnitsTest.h"
 #include "DemoSession.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
@@ -16,22 +16,16 @@ const char* ServiceGuid = "A65BE366-01C4-4882-87AF-A68BB7F89F77";
 
 // The module on a copy of the demo database, working for a service of the
 // test's own (outside the service module its own GUID is empty).
-class RcheckObjectsDM : public ConsoleFolderTest {
+class RcheckObjectsDM : public ModuleUnitsTest {
 protected:
   void SetUp() override {
-    ConsoleFolderTest::SetUp();
-    InitializeINIConfig();
-    InitializeComFunctions();
-    SetUIHost(&Host);
+    ModuleUnitsTest::SetUp();
     Module = Construct<TRcheckObjectsDM>(nullptr, &Db.Session, "KMR");
     Module->ServiceGUID = ServiceGuid;
   }
   void TearDown() override {
     Free(Module);
-    SetUIHost(nullptr);
-    FinalizeComFunctions();
-    FinalizeINIConfig();
-    ConsoleFolderTest::TearDown();
+    ModuleUnitsTest::TearDown();
   }
 
   Integer Marks(const char* Query) {
@@ -40,7 +34,6 @@ protected:
                   String(ServiceGuid) + "' AND name_query = '" + Query + "'"));
   }
 
-  TRecordingUIHost Host;
   TDemoSession Db;
   TRcheckObjectsDM* Module = nullptr;
 };
