@@ -221,6 +221,27 @@ TEST(VariantTest, ArraysCheckBoundsAndCopyOnAssignment) {
   EXPECT_THROW(VarArrayCreate(0, -2), EVariantError);
 }
 
+// Values own their text and arrays: a value replaced by one of its own
+// elements, moved-from values and copies of nested arrays stay valid.
+TEST(VariantTest, ValuesOwnTheirTextAndArrays) {
+  static_assert(sizeof(Variant) <= 16);
+  Variant Outer = VarArrayOf({VarArrayOf({"inner text that is not short", 2}), "b"});
+  Variant Copy = Outer;
+  Outer = Outer[0];
+  EXPECT_EQ(Outer[0], Variant("inner text that is not short"));
+  Outer = std::move(Outer[1]);
+  EXPECT_EQ(Outer, Variant(2));
+  EXPECT_EQ(Copy[0][0], Variant("inner text that is not short"));
+
+  Variant Text = "moved";
+  Variant Taken = std::move(Text);
+  EXPECT_TRUE(VarIsEmpty(Text));  // NOLINT: the moved-from state is part of the contract
+  EXPECT_EQ(Taken.AsString(), "moved");
+  Taken = "";
+  EXPECT_EQ(VarRawBytes(Taken).size(), 0u);
+  EXPECT_EQ(Taken, Variant(String()));
+}
+
 TEST(VariantTest, ArrayOperationsNeedAnArray) {
   const Variant Scalar = 1;
   EXPECT_THROW(VarArrayLowBound(Scalar, 1), EVariantError);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
+#include <utility>
 
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -14,7 +16,7 @@ bool IsArrayType(TVarType Type) { return Type & varArray; }
 bool IsText(TVarType Type) { return Type == varString || Type == varOleStr; }
 bool IsFloat(TVarType Type) { return Type == varSingle || Type == varDouble || Type == varDate; }
 
-// Types whose value is the plain integer FInt (Booleans as -1 or 0).
+// Types whose value is the plain integer FValue.Int (Booleans as -1 or 0).
 bool IsInteger(TVarType Type) {
   switch (Type) {
     case varSmallint:
@@ -91,21 +93,80 @@ std::uint64_t BitsOf(T Value) {
 
 }  // namespace
 
-Variant::Variant(bool Value) noexcept : FType(varBoolean), FInt(Value ? -1 : 0) {}
-Variant::Variant(char Value) : FType(varString), FText(1, Value) {}
-Variant::Variant(TVarType Type, Int64 Value) noexcept : FType(Type), FInt(Value) {}
-Variant::Variant(float Value) noexcept : FType(varSingle), FFloat(Value) {}
-Variant::Variant(double Value) noexcept : FType(varDouble), FFloat(Value) {}
-Variant::Variant(const String& Value) : FType(varString), FText(Value) {}
-Variant::Variant(String&& Value) noexcept : FType(varString), FText(std::move(Value)) {}
-Variant::Variant(const char* Value) : FType(varString), FText(Value ? Value : "") {}
+struct Variant::TArrayPayload {
+  Integer Low;
+  std::vector<Variant> Items;
+};
+
+Variant::Variant(bool Value) noexcept : FType(varBoolean), FValue{Value ? -1 : 0} {}
+Variant::Variant(char Value) : Variant(varString, std::string_view(&Value, 1)) {}
+Variant::Variant(TVarType Type, Int64 Value) noexcept : FType(Type), FValue{Value} {}
+Variant::Variant(float Value) noexcept : FType(varSingle) { FValue.Float = Value; }
+Variant::Variant(double Value) noexcept : FType(varDouble) { FValue.Float = Value; }
+Variant::Variant(const String& Value) : Variant(varString, std::string_view(Value)) {}
+Variant::Variant(String&& Value) : Variant(varString, std::string_view(Value)) {}
+Variant::Variant(const char* Value) : Variant(varString, std::string_view(Value ? Value : "")) {}
+
+Variant::Variant(TVarType Type, std::string_view Text) : FType(Type) {
+  if (Text.size() > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("Variant text too long");
+  FLength = static_cast<std::uint32_t>(Text.size());
+  FValue.Chars = nullptr;
+  if (FLength == 0) return;
+  FValue.Chars = new char[FLength];
+  std::memcpy(FValue.Chars, Text.data(), FLength);
+}
+
+Variant::Variant(const Variant& Other) : FType(Other.FType), FLength(Other.FLength), FValue(Other.FValue) {
+  if (IsText(FType) && FLength) {
+    FValue.Chars = new char[FLength];
+    std::memcpy(FValue.Chars, Other.FValue.Chars, FLength);
+  } else if (IsArrayType(FType)) {
+    FValue.Array = new TArrayPayload(*Other.FValue.Array);
+  }
+}
+
+Variant::Variant(Variant&& Other) noexcept { Steal(Other); }
+
+Variant& Variant::operator=(const Variant& Other) {
+  // Copy first: Other may be an element of this variant's array.
+  if (this != &Other) *this = Variant(Other);
+  return *this;
+}
+
+Variant& Variant::operator=(Variant&& Other) noexcept {
+  if (this == &Other) return *this;
+  // Take Other out before releasing, for the same reason.
+  Variant Taken;
+  Taken.Steal(Other);
+  Release();
+  Steal(Taken);
+  return *this;
+}
+
+Variant::~Variant() { Release(); }
+
+void Variant::Release() noexcept {
+  if (IsText(FType)) delete[] FValue.Chars;
+  else if (IsArrayType(FType)) delete FValue.Array;
+  FType = varEmpty;
+  FLength = 0;
+  FValue.Int = 0;
+}
+
+// Takes Other's value; this must hold nothing that needs releasing.
+void Variant::Steal(Variant& Other) noexcept {
+  FType = std::exchange(Other.FType, varEmpty);
+  FLength = std::exchange(Other.FLength, 0);
+  FValue = std::exchange(Other.FValue, TValue{0});
+}
 
 bool Variant::AsBoolean() const {
   if (FType == varEmpty) return false;
-  if (IsInteger(FType) || FType == varCurrency) return FInt != 0;
-  if (IsFloat(FType)) return FFloat != 0;
+  if (IsInteger(FType) || FType == varCurrency) return FValue.Int != 0;
+  if (IsFloat(FType)) return FValue.Float != 0;
   bool Value;
-  if (IsText(FType) && TryStrToBool(FText, Value)) return Value;
+  if (IsText(FType) && TryStrToBool(String(Text()), Value)) return Value;
   RaiseCast(FType, varBoolean);
 }
 
@@ -113,15 +174,15 @@ Int64 Variant::AsInt64() const { return ToInteger(varInt64); }
 
 Int64 Variant::ToInteger(TVarType Target) const {
   if (FType == varEmpty) return 0;
-  if (IsInteger(FType)) return FInt;
-  if (FType == varCurrency) return RoundCurrency(FInt);
+  if (IsInteger(FType)) return FValue.Int;
+  if (FType == varCurrency) return RoundCurrency(FValue.Int);
   double Value;
   if (IsFloat(FType)) {
-    Value = FFloat;
+    Value = FValue.Float;
   } else if (IsText(FType)) {
     Int64 Whole;
-    if (TryStrToInt64(FText, Whole)) return Whole;
-    if (!TryStrToFloat(FText, Value)) RaiseCast(FType, Target);
+    if (TryStrToInt64(String(Text()), Whole)) return Whole;
+    if (!TryStrToFloat(String(Text()), Value)) RaiseCast(FType, Target);
   } else {
     RaiseCast(FType, Target);
   }
@@ -140,34 +201,34 @@ Integer Variant::AsInteger() const {
 
 double Variant::AsDouble() const {
   if (FType == varEmpty) return 0;
-  if (IsInteger(FType)) return static_cast<double>(FInt);
-  if (FType == varCurrency) return static_cast<double>(FInt) / 10000;
-  if (IsFloat(FType)) return FFloat;
+  if (IsInteger(FType)) return static_cast<double>(FValue.Int);
+  if (FType == varCurrency) return static_cast<double>(FValue.Int) / 10000;
+  if (IsFloat(FType)) return FValue.Float;
   double Value;
-  if (IsText(FType) && TryStrToFloat(FText, Value)) return Value;
+  if (IsText(FType) && TryStrToFloat(String(Text()), Value)) return Value;
   RaiseCast(FType, varDouble);
 }
 
 String Variant::AsString() const {
   switch (FType) {
     case varEmpty: return String();
-    case varBoolean: return BoolToStr(FInt != 0, true);
+    case varBoolean: return BoolToStr(FValue.Int != 0, true);
     case varCurrency: return FloatToStr(AsDouble());
-    case varSingle: return FloatToStrF(FFloat, ffGeneral, 7, 0);
-    case varDouble: return FloatToStr(FFloat);
-    case varDate: return DateTimeToStr(FFloat);
+    case varSingle: return FloatToStrF(FValue.Float, ffGeneral, 7, 0);
+    case varDouble: return FloatToStr(FValue.Float);
+    case varDate: return DateTimeToStr(FValue.Float);
     default: break;
   }
-  if (IsText(FType)) return FText;
-  if (IsInteger(FType)) return IntToStr(FInt);
+  if (IsText(FType)) return String(Text());
+  if (IsInteger(FType)) return IntToStr(FValue.Int);
   RaiseCast(FType, varString);
 }
 
 TDateTime Variant::AsDateTime() const {
-  if (FType == varDate) return FFloat;
+  if (FType == varDate) return FValue.Float;
   if (IsText(FType)) {
     TDateTime Value;
-    if (!TryStrToDateTime(FText, Value)) RaiseCast(FType, varDate);
+    if (!TryStrToDateTime(String(Text()), Value)) RaiseCast(FType, varDate);
     return Value;
   }
   if (FType == varEmpty || IsNumber(FType)) return AsDouble();
@@ -176,9 +237,10 @@ TDateTime Variant::AsDateTime() const {
 
 const Variant& Variant::Element(Integer Index) const {
   if (!IsArrayType(FType)) RaiseNotArray();
-  Int64 Offset = static_cast<Int64>(Index) - FLow;
-  if (Offset < 0 || Offset >= static_cast<Int64>(FItems.size())) RaiseBounds();
-  return FItems[static_cast<size_t>(Offset)];
+  Int64 Offset = static_cast<Int64>(Index) - FValue.Array->Low;
+  const std::vector<Variant>& Items = FValue.Array->Items;
+  if (Offset < 0 || Offset >= static_cast<Int64>(Items.size())) RaiseBounds();
+  return Items[static_cast<size_t>(Offset)];
 }
 
 const Variant& Variant::operator[](Integer Index) const { return Element(Index); }
@@ -186,22 +248,23 @@ Variant& Variant::operator[](Integer Index) { return const_cast<Variant&>(Elemen
 
 bool operator==(const Variant& A, const Variant& B) {
   if (IsArrayType(A.FType) || IsArrayType(B.FType))
-    return IsArrayType(A.FType) && IsArrayType(B.FType) && A.FLow == B.FLow && A.FItems == B.FItems;
+    return IsArrayType(A.FType) && IsArrayType(B.FType) && A.FValue.Array->Low == B.FValue.Array->Low &&
+           A.FValue.Array->Items == B.FValue.Array->Items;
   if (A.FType == varEmpty || A.FType == varNull || B.FType == varEmpty || B.FType == varNull)
     return A.FType == B.FType;
-  if (IsText(A.FType) && IsText(B.FType)) return A.FText == B.FText;
+  if (IsText(A.FType) && IsText(B.FType)) return A.Text() == B.Text();
   if (IsText(A.FType) || IsText(B.FType)) {
     // Text against a number or a Boolean compares when the text reads as one.
     const Variant& Text = IsText(A.FType) ? A : B;
     const Variant& Other = IsText(A.FType) ? B : A;
     if (Other.FType == varBoolean) {
       bool Value;
-      return TryStrToBool(Text.FText, Value) && Value == (Other.FInt != 0);
+      return TryStrToBool(String(Text.Text()), Value) && Value == (Other.FValue.Int != 0);
     }
     double Value;
-    return IsNumber(Other.FType) && TryStrToFloat(Text.FText, Value) && Value == Other.AsDouble();
+    return IsNumber(Other.FType) && TryStrToFloat(String(Text.Text()), Value) && Value == Other.AsDouble();
   }
-  if (IsInteger(A.FType) && IsInteger(B.FType)) return A.FInt == B.FInt;
+  if (IsInteger(A.FType) && IsInteger(B.FType)) return A.FValue.Int == B.FValue.Int;
   if (IsNumber(A.FType) && IsNumber(B.FType)) return A.AsDouble() == B.AsDouble();
   return false;
 }
@@ -249,8 +312,8 @@ Variant VarAsType(const Variant& V, TVarType Type) {
     }
     case varCurrency: {
       if (V.FType == varCurrency) return V;
-      if (IsInteger(V.FType) && std::llabs(V.FInt) < INT64_MAX / 10000)
-        return Variant(varCurrency, V.FInt * 10000);
+      if (IsInteger(V.FType) && std::llabs(V.FValue.Int) < INT64_MAX / 10000)
+        return Variant(varCurrency, V.FValue.Int * 10000);
       double Scaled = std::nearbyint(V.AsDouble() * 10000);
       if (!(std::fabs(Scaled) < 9.2e18)) RaiseCast(V.FType, Type);
       return Variant(varCurrency, static_cast<Int64>(Scaled));
@@ -271,9 +334,8 @@ Variant VarArrayCreate(Integer Low, Integer High) {
   Int64 Count = static_cast<Int64>(High) - Low + 1;
   if (Count < 0) throw EVariantError("Error creating variant or safe array");
   Variant Result;
+  Result.FValue.Array = new Variant::TArrayPayload{Low, std::vector<Variant>(static_cast<size_t>(Count))};
   Result.FType = varArray | varVariant;
-  Result.FLow = Low;
-  Result.FItems.resize(static_cast<size_t>(Count));
   return Result;
 }
 
@@ -286,17 +348,17 @@ Variant VarArrayOf(std::initializer_list<Variant> Values) {
 
 Integer VarArrayLowBound(const Variant& V, Integer Dim) {
   CheckArrayDim(V, Dim);
-  return V.FLow;
+  return V.FValue.Array->Low;
 }
 
 Integer VarArrayHighBound(const Variant& V, Integer Dim) {
   CheckArrayDim(V, Dim);
-  return V.FLow + static_cast<Integer>(V.FItems.size()) - 1;
+  return V.FValue.Array->Low + static_cast<Integer>(V.FValue.Array->Items.size()) - 1;
 }
 
 std::vector<Byte> VarRawBytes(const Variant& V) {
   std::vector<Byte> Bytes;
-  auto Unsigned = static_cast<std::uint64_t>(V.FInt);
+  auto Unsigned = static_cast<std::uint64_t>(V.FValue.Int);
   switch (V.FType) {
     case varShortInt:
     case varByte: AppendLittleEndian(Bytes, Unsigned, 1); break;
@@ -307,13 +369,13 @@ std::vector<Byte> VarRawBytes(const Variant& V) {
     case varLongWord: AppendLittleEndian(Bytes, Unsigned, 4); break;
     case varCurrency:
     case varInt64: AppendLittleEndian(Bytes, Unsigned, 8); break;
-    case varSingle: AppendLittleEndian(Bytes, BitsOf(static_cast<float>(V.FFloat)), 4); break;
+    case varSingle: AppendLittleEndian(Bytes, BitsOf(static_cast<float>(V.FValue.Float)), 4); break;
     case varDouble:
-    case varDate: AppendLittleEndian(Bytes, BitsOf(V.FFloat), 8); break;
-    case varString: Bytes.assign(V.FText.begin(), V.FText.end()); break;
+    case varDate: AppendLittleEndian(Bytes, BitsOf(V.FValue.Float), 8); break;
+    case varString: Bytes.assign(V.Text().begin(), V.Text().end()); break;
     case varOleStr: {
       // Two bytes per character: the leading UTF-16 units of the text.
-      std::u32string Chars = Utf8ToCodePoints(V.FText);
+      std::u32string Chars = Utf8ToCodePoints(String(V.Text()));
       for (char32_t C : Chars) {
         if (C > 0xFFFF) {
           AppendLittleEndian(Bytes, 0xD800 + ((C - 0x10000) >> 10), 2);

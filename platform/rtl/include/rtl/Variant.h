@@ -1,11 +1,13 @@
 #pragma once
 // A value of one of the class library's variant types, with its type codes,
 // its conversions and one-dimensional arrays of variants. Copying a variant
-// copies its array. Failed conversions raise EVariantTypeCastError, indexes
+// copies its text or array; moving one leaves Empty behind. Failed conversions raise EVariantTypeCastError, indexes
 // out of range EVariantIndexError, array operations on a non-array
 // EVariantError.
 #include <concepts>
+#include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "rtl/DateTime.h"
@@ -46,8 +48,14 @@ public:
   Variant(float Value) noexcept;             // NOLINT
   Variant(double Value) noexcept;            // NOLINT
   Variant(const String& Value);              // NOLINT
-  Variant(String&& Value) noexcept;          // NOLINT
+  Variant(String&& Value);                   // NOLINT
   Variant(const char* Value);                // NOLINT
+
+  Variant(const Variant& Other);
+  Variant(Variant&& Other) noexcept;
+  Variant& operator=(const Variant& Other);
+  Variant& operator=(Variant&& Other) noexcept;
+  ~Variant();
 
   TVarType Type() const noexcept { return FType; }
 
@@ -92,16 +100,26 @@ private:
   friend Integer VarArrayHighBound(const Variant& V, Integer Dim);
   friend std::vector<Byte> VarRawBytes(const Variant& V);
 
+  struct TArrayPayload;
+
+  Variant(TVarType Type, std::string_view Text);
+  std::string_view Text() const noexcept { return {FValue.Chars, FLength}; }
+  void Release() noexcept;
+  void Steal(Variant& Other) noexcept;
+
+  // Sixteen bytes: numbers, Booleans, dates and currency inline, text and
+  // arrays behind one pointer, so that large sets of values stay small.
   TVarType FType = varEmpty;
-  // Integers, Booleans (-1 or 0) and Currency (scaled by 10000) are in
-  // FInt; Single, Double and Date are in FFloat.
-  union {
-    Int64 FInt = 0;
-    double FFloat;
-  };
-  String FText;
-  std::vector<Variant> FItems;
-  Integer FLow = 0;
+  std::uint32_t FLength = 0;  // text length in bytes
+  // Integers, Booleans (-1 or 0) and Currency (scaled by 10000) are in Int;
+  // Single, Double and Date in Float; String and OleStr in Chars (FLength
+  // bytes, no terminator, null when empty); arrays in Array.
+  union TValue {
+    Int64 Int;
+    double Float;
+    char* Chars;
+    TArrayPayload* Array;
+  } FValue{0};
 };
 
 Variant Null();
