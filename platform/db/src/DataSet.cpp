@@ -1,23 +1,45 @@
 #include "db/DataSet.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "db/DataSource.h"
 #include "rtl/Strings.h"
 
+// A row and its values, one per field slot (calculated ones included), lie
+// in one allocation: large data sets pay no more per row than that.
 struct TDataSet::TRow {
   Int64 Id;
   size_t Order;  // position in FRows
-  std::vector<Variant> Values;  // one per field, calculated ones included
+  Integer Count;
   bool Calculated = false;
+
+  Variant* Values() noexcept { return reinterpret_cast<Variant*>(this + 1); }
+  const Variant* Values() const noexcept { return reinterpret_cast<const Variant*>(this + 1); }
 };
+
+void TDataSet::TRowFree::operator()(TRow* Row) const noexcept {
+  std::destroy_n(Row->Values(), Row->Count);
+  Row->~TRow();
+  ::operator delete(Row);
+}
+
+// A row of Null values with the next id, not yet placed.
+TDataSet::TRow* TDataSet::MakeRow() {
+  static_assert(sizeof(TRow) % alignof(Variant) == 0);
+  Integer Count = FFields.Count();
+  void* Memory = ::operator new(sizeof(TRow) + sizeof(Variant) * static_cast<size_t>(Count));
+  TRow* Row = new (Memory) TRow{FNextRowId++, 0, Count};
+  std::uninitialized_fill_n(Row->Values(), Count, Null());
+  return Row;
+}
 
 // Field reads see Values (a row being calculated or tested) while it lives.
 class TDataSet::TRowScope {
 public:
-  TRowScope(TDataSet& DataSet, std::vector<Variant>& Values)
-      : FDataSet(DataSet), FSaved(DataSet.FScanValues) {
-    DataSet.FScanValues = &Values;
+  TRowScope(TDataSet& DataSet, Variant* Values) : FDataSet(DataSet), FSaved(DataSet.FScanValues) {
+    DataSet.FScanValues = Values;
   }
   ~TRowScope() { FDataSet.FScanValues = FSaved; }
   TRowScope(const TRowScope&) = delete;
@@ -25,7 +47,7 @@ public:
 
 private:
   TDataSet& FDataSet;
-  std::vector<Variant>* FSaved;
+  Variant* FSaved;
 };
 
 // The detail's link to its master's data source; it hears the master even
@@ -275,27 +297,27 @@ std::vector<TField*> TDataSet::FieldList(const String& Names) const {
   return Result;
 }
 
-std::vector<Variant>* TDataSet::CurrentValues() {
+Variant* TDataSet::CurrentValues() {
   if (FScanValues) return FScanValues;
-  if (FState == dsEdit || FState == dsInsert) return &FBuffer;
+  if (FState == dsEdit || FState == dsInsert) return FBuffer.data();
   if (FCurrent < 0 || FCurrent >= static_cast<Integer>(FView.size())) return nullptr;
   TRow& Row = *FView[FCurrent];
   EnsureCalculated(Row);
-  return &Row.Values;
+  return Row.Values();
 }
 
 const Variant& TDataSet::FieldData(const TField& Field) {
   static const Variant NoValue = Null();
   if (!Active() || Field.FSlot < 0) return NoValue;
-  std::vector<Variant>* Values = CurrentValues();
-  return Values ? (*Values)[Field.FSlot] : NoValue;
+  Variant* Values = CurrentValues();
+  return Values ? Values[Field.FSlot] : NoValue;
 }
 
 void TDataSet::SetFieldData(TField& Field, const Variant& Value) {
   if (!Active() || Field.FSlot < 0) DatabaseError("Dataset not in edit or insert mode", this);
   if (FState == dsCalcFields) {
     if (Field.FieldKind() != fkCalculated) DatabaseError("Dataset not in edit or insert mode", this);
-    (*FScanValues)[Field.FSlot] = Value;
+    FScanValues[Field.FSlot] = Value;
     return;
   }
   CheckEditing();
@@ -303,12 +325,12 @@ void TDataSet::SetFieldData(TField& Field, const Variant& Value) {
     DatabaseError("Field '" + Field.DisplayName() + "' cannot be modified");
   FBuffer[Field.FSlot] = Value;
   FModified = true;
-  if (Field.FieldKind() == fkData) CalculateFields(FBuffer);
+  if (Field.FieldKind() == fkData) CalculateFields(FBuffer.data());
   if (Field.OnChange) Field.OnChange(&Field);
   NotifyLinks(TLinkEvent::RecordChanged, 0, &Field);
 }
 
-void TDataSet::CalculateFields(std::vector<Variant>& Values) {
+void TDataSet::CalculateFields(Variant* Values) {
   if (!FHasCalcFields) return;
   for (TField* F : FFields.FList)
     if (F->FieldKind() == fkCalculated) Values[F->FSlot] = Null();
@@ -321,7 +343,7 @@ void TDataSet::EnsureCalculated(TRow& Row) {
   if (Row.Calculated || !FHasCalcFields) return;
   Row.Calculated = true;  // first, so a handler that reads its own row does not recurse
   try {
-    CalculateFields(Row.Values);
+    CalculateFields(Row.Values());
   } catch (...) {
     Row.Calculated = false;
     throw;
@@ -333,13 +355,11 @@ void TDataSet::EnsureCalculated(TRow& Row) {
 void TDataSet::AppendSourceRow(const std::vector<Variant>& Values) {
   Assert(FLoadingRows, "TDataSet.AppendSourceRow: rows are not being read");
   Assert(Values.size() == FColumnSlots.size(), "TDataSet.AppendSourceRow: one value per field definition");
-  auto Row = std::make_unique<TRow>();
-  Row->Id = FNextRowId++;
+  std::unique_ptr<TRow, TRowFree> Row(MakeRow());
   Row->Order = FRows.size();
-  Row->Values.assign(FFields.Count(), Null());
   for (size_t Column = 0; Column < Values.size(); ++Column)
     if (Integer Slot = FColumnSlots[Column]; Slot >= 0)
-      Row->Values[Slot] = FFields.FList[Slot]->Convert(Values[Column]);
+      Row->Values()[Slot] = FFields.FList[Slot]->Convert(Values[Column]);
   FRows.push_back(std::move(Row));
 }
 
@@ -362,11 +382,11 @@ bool TDataSet::Passes(TRow& Row) {
   if (FMasterLink && FMasterLink->DataSource() && !FMasterFields.empty()) {
     if (FMasterBlocksAll) return false;
     for (size_t K = 0; K < FMasterKeys.size(); ++K)
-      if (!(Row.Values[FDetailSlots[K]] == FMasterKeys[K])) return false;
+      if (!(Row.Values()[FDetailSlots[K]] == FMasterKeys[K])) return false;
   }
   if (!FFiltered || FFilterExpr->IsEmpty()) return true;
   EnsureCalculated(Row);
-  TRowScope Scope(*this, Row.Values);
+  TRowScope Scope(*this, Row.Values());
   return FFilterExpr->Matches(FFilterOptions);
 }
 
@@ -394,7 +414,7 @@ void TDataSet::ReadMasterKeys() {
 
 bool TDataSet::RowLess(const TRow* A, const TRow* B) const {
   for (Integer Slot : FSortSlots)
-    if (int C = CompareValues(A->Values[Slot], B->Values[Slot])) return C < 0;
+    if (int C = CompareValues(A->Values()[Slot], B->Values()[Slot])) return C < 0;
   return A->Order < B->Order;
 }
 
@@ -566,7 +586,7 @@ void TDataSet::Edit() {
   CheckCanModify();
   TRow& Row = *FView[FCurrent];
   EnsureCalculated(Row);
-  FBuffer = Row.Values;
+  FBuffer.assign(Row.Values(), Row.Values() + Row.Count);
   FEditRow = &Row;
   FModified = false;
   FState = dsEdit;
@@ -591,7 +611,7 @@ void TDataSet::StartInsert(bool AtEnd) {
   FModified = false;
   FState = dsInsert;
   FBof = FEof = false;
-  CalculateFields(FBuffer);
+  CalculateFields(FBuffer.data());
   NotifyLinks(TLinkEvent::EditingChanged);
   DoAfterScroll();
 }
@@ -607,13 +627,12 @@ void TDataSet::Post() {
   InternalPost(Inserting);
   TRow* Row = FEditRow;
   if (Inserting) {
-    auto New = std::make_unique<TRow>();
-    New->Id = FNextRowId++;
+    std::unique_ptr<TRow, TRowFree> New(MakeRow());
     Row = New.get();
     FRows.insert(FRows.begin() + static_cast<std::ptrdiff_t>(FInsertAt), std::move(New));
     Renumber(FInsertAt);
   }
-  Row->Values = std::move(FBuffer);
+  std::move(FBuffer.begin(), FBuffer.end(), Row->Values());
   Row->Calculated = false;
   FBuffer.clear();
   FEditRow = nullptr;
@@ -696,7 +715,7 @@ void TDataSet::GotoBookmark(const TBookmark& Bookmark) {
 bool TDataSet::RowMatches(TRow& Row, const std::vector<TField*>& Fields, const std::vector<Variant>& Keys,
                           TLocateOptions Options) {
   EnsureCalculated(Row);
-  TRowScope Scope(*this, Row.Values);
+  TRowScope Scope(*this, Row.Values());
   for (size_t K = 0; K < Fields.size(); ++K) {
     TField* F = Fields[K];
     const Variant& Key = Keys[K];
@@ -765,7 +784,7 @@ Variant TDataSet::Lookup(const String& KeyFields, const Variant& KeyValues, cons
   if (At < 0) return Null();
   TRow& Row = *FView[At];
   EnsureCalculated(Row);
-  TRowScope Scope(*this, Row.Values);
+  TRowScope Scope(*this, Row.Values());
   if (Results.size() == 1) return Results[0]->Value();
   Variant Values = VarArrayCreate(0, static_cast<Integer>(Results.size()) - 1);
   for (size_t K = 0; K < Results.size(); ++K) Values[static_cast<Integer>(K)] = Results[K]->Value();

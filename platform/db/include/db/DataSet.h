@@ -237,6 +237,9 @@ private:
   friend class TDataSource;
   class TMasterLink;
   struct TRow;
+  struct TRowFree {
+    void operator()(TRow* Row) const noexcept;
+  };
   class TRowScope;
   enum class TLinkEvent { ActiveChanged, DataSetChanged, Scrolled, RecordChanged, EditingChanged };
 
@@ -253,8 +256,10 @@ private:
   std::vector<TField*> FieldList(const String& Names) const;
 
   // Rows and the visible view of them.
-  std::vector<Variant>* CurrentValues();
-  void CalculateFields(std::vector<Variant>& Values);
+  // The current row's values, one per field slot; null when there is none.
+  Variant* CurrentValues();
+  void CalculateFields(Variant* Values);
+  TRow* MakeRow();
   void EnsureCalculated(TRow& Row);
   bool Passes(TRow& Row);
   bool RowMatches(TRow& Row, const std::vector<TField*>& Fields, const std::vector<Variant>& Keys,
@@ -295,7 +300,7 @@ private:
   bool FHasCalcFields = false;
   std::vector<Integer> FColumnSlots;  // per definition: the field slot, -1 when dropped
 
-  std::vector<std::unique_ptr<TRow>> FRows;  // source order
+  std::vector<std::unique_ptr<TRow, TRowFree>> FRows;  // source order
   std::vector<TRow*> FView;                  // visible rows, in presentation order
   Integer FCurrent = -1;                     // index in FView
   bool FBof = true, FEof = true;
@@ -307,7 +312,7 @@ private:
   TRow* FEditRow = nullptr;
   size_t FInsertAt = 0;          // source position of a row being inserted
   bool FModified = false;
-  std::vector<Variant>* FScanValues = nullptr;  // a row being calculated or tested
+  Variant* FScanValues = nullptr;  // a row being calculated or tested
   bool FReadOnly = false;
 
   String FFilterText;
