@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "rtl/Files.h"
+#include "vcl/UIHost.h"
 
 class ConsoleFolderTest : public ::testing::Test {
 protected:
@@ -35,4 +36,21 @@ protected:
 
   std::filesystem::path Folder;
   std::string Saved;
+};
+
+// The same with a recording UI host that answers the boxes.
+class HostedFolderTest : public ConsoleFolderTest {
+protected:
+  void SetUp() override {
+    ConsoleFolderTest::SetUp();
+    SetUIHost(&Host);
+  }
+
+  // Descendants free what they made first, then call this.
+  void TearDown() override {
+    SetUIHost(nullptr);
+    ConsoleFolderTest::TearDown();
+  }
+
+  TRecordingUIHost Host;
 };

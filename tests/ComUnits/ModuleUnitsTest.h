@@ -4,24 +4,19 @@
 #include "ConsoleFolder.h"
 #include "uComFunctions.h"
 #include "uINIConfig.h"
-#include "vcl/UIHost.h"
 
-class ModuleUnitsTest : public ConsoleFolderTest {
+class ModuleUnitsTest : public HostedFolderTest {
 protected:
   void SetUp() override {
-    ConsoleFolderTest::SetUp();
+    HostedFolderTest::SetUp();
     InitializeINIConfig();
     InitializeComFunctions();
-    SetUIHost(&Host);
   }
 
   // Descendants free what they made first, then call this.
   void TearDown() override {
-    SetUIHost(nullptr);
     FinalizeComFunctions();
     FinalizeINIConfig();
-    ConsoleFolderTest::TearDown();
+    HostedFolderTest::TearDown();
   }
-
-  TRecordingUIHost Host;
 };

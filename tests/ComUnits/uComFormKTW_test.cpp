@@ -13,18 +13,16 @@ namespace {
 
 // The fixture's console is the program "console", so this module's sections
 // are "<SCHEMA>/console/<category>".
-class FormSettingsTest : public ConsoleFolderTest {
+class FormSettingsTest : public HostedFolderTest {
 protected:
   void SetUp() override {
-    ConsoleFolderTest::SetUp();
+    HostedFolderTest::SetUp();
     InitializeComFormKTW();
-    SetUIHost(&Host);
   }
   void TearDown() override {
-    SetUIHost(nullptr);
     SetClockNow(0);
     FinalizeComFormKTW();
-    ConsoleFolderTest::TearDown();
+    HostedFolderTest::TearDown();
   }
   std::string FileText() const {
     std::ostringstream Text;
@@ -32,8 +30,6 @@ protected:
     return Text.str();
   }
   void WriteSettings(const std::string& Text) { WriteFile("ComFormKTW.INI", Text); }
-
-  TRecordingUIHost Host;
 };
 
 TEST_F(FormSettingsTest, SectionsAreKeyedBySchemaModuleAndCategory) {

@@ -8,22 +8,15 @@
 
 namespace {
 
-class DBGIntTest : public ConsoleFolderTest {
+class DBGIntTest : public HostedFolderTest {
 protected:
-  void SetUp() override {
-    ConsoleFolderTest::SetUp();
-    SetUIHost(&Host);
-  }
   void TearDown() override {
     UnloadDBGLib();
-    SetUIHost(nullptr);
-    ConsoleFolderTest::TearDown();
+    HostedFolderTest::TearDown();
   }
   void InstallLibrary(const char* Built) {
     std::filesystem::copy_file(Built, Folder / "DBG.dll");
   }
-
-  TRecordingUIHost Host;
 };
 
 TEST_F(DBGIntTest, WithoutTheLibraryEverySwitchIsOffAndNothingIsShown) {

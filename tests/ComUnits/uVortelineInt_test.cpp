@@ -21,16 +21,11 @@
 namespace {
 
 // A console folder of the test's own, with or without the dialog library.
-class VortelineTest : public ConsoleFolderTest {
+class VortelineTest : public HostedFolderTest {
 protected:
-  void SetUp() override {
-    ConsoleFolderTest::SetUp();
-    SetUIHost(&Host);
-  }
   void TearDown() override {
-    SetUIHost(nullptr);
     FinalizeVortelineInt();
-    ConsoleFolderTest::TearDown();
+    HostedFolderTest::TearDown();
   }
 
   // The dialog library of the build, or another one.
@@ -47,8 +42,6 @@ protected:
     List.Add("b.xls");
     ShowFileList1(&List, "Reports");
   }
-
-  TRecordingUIHost Host;
 };
 
 TEST_F(VortelineTest, LoadsAtFirstUseFromTheConsoleFolderAndRetriesAfterAFailure) {

@@ -107,16 +107,15 @@ public:
   }
 };
 
-class ItemPassTest : public ConsoleFolderTest {
+// Clients become the details of the group rows, by group id.
+void LinkToGroups(TClients& Clients, TDataSource& GroupSource) {
+  Clients.SetMasterSource(&GroupSource);
+  Clients.SetMasterFields("ID");
+  Clients.SetDetailFields("GRP");
+}
+
+class ItemPassTest : public HostedFolderTest {
 protected:
-  void SetUp() override {
-    ConsoleFolderTest::SetUp();
-    SetUIHost(&Host);
-  }
-  void TearDown() override {
-    SetUIHost(nullptr);
-    ConsoleFolderTest::TearDown();
-  }
   // The progress window of the dialog library in the console's folder.
   void PutLibrary() {
     fs::create_symlink(fs::path(std::getenv("KELVARIN_CONSOLE_DIR")) / "Vorteline.dll", Folder / "Vorteline.dll");
@@ -140,8 +139,6 @@ protected:
     }
     return false;
   }
-
-  TRecordingUIHost Host;
 };
 
 // ------------------------------------------------------------ item list
@@ -163,11 +160,7 @@ TEST_F(ItemPassTest, TheItemsFollowMasterModeAndUseCurrentRecordAndKeepThePositi
     TClients Groups{{10, "G1", "+", 0}, {20, "G2", "-", 0}, {30, "G3", "+", 0}};
     TDataSource GroupSource(nullptr);
     GroupSource.SetDataSet(&Groups);
-    if (Case.Master) {
-      Clients.SetMasterSource(&GroupSource);
-      Clients.SetMasterFields("ID");
-      Clients.SetDetailFields("GRP");
-    }
+    if (Case.Master) LinkToGroups(Clients, GroupSource);
     Clients.SetRecNo(2);
     auto* Module = Construct<TItemsReport>(nullptr, &Clients);
     Module->SetShowProgress(false);
@@ -197,11 +190,7 @@ TEST_F(ItemPassTest, ACancelWhileFillingIsSeenAfterTheFirstMasterRowOrTheTwentie
     TClients Groups{{10, "G1", "+", 0}, {30, "G3", "+", 0}};
     TDataSource GroupSource(nullptr);
     GroupSource.SetDataSet(&Groups);
-    if (Case.Master) {
-      Clients.SetMasterSource(&GroupSource);
-      Clients.SetMasterFields("ID");
-      Clients.SetDetailFields("GRP");
-    }
+    if (Case.Master) LinkToGroups(Clients, GroupSource);
     auto* Module = Construct<TItemsReport>(nullptr, &Clients);
     if (Case.Master) Module->SetMasterDataSet(&Groups);
     Module->CreateProgress("Clients", 0);

@@ -61,11 +61,10 @@ public:
   TEXLReport* ExlRep;
 };
 
-class EXLBaseReportTest : public ConsoleFolderTest {
+class EXLBaseReportTest : public HostedFolderTest {
 protected:
   void SetUp() override {
-    ConsoleFolderTest::SetUp();
-    SetUIHost(&Host);
+    HostedFolderTest::SetUp();
     fs::create_directories(Folder / "ReportTemplates");
     TWorkbook Template;
     TWorksheet& Sheet = Template.AddSheet("Clients");
@@ -80,8 +79,7 @@ protected:
   }
   void TearDown() override {
     Free(Module);
-    SetUIHost(nullptr);
-    ConsoleFolderTest::TearDown();
+    HostedFolderTest::TearDown();
   }
   String Cell(const String& File, Integer Row, Integer Col) {
     return LoadWorkbook(File)->Sheet(0).Value(Row, Col).Text;
@@ -98,7 +96,6 @@ protected:
     return String(std::istreambuf_iterator<char>(In), {});
   }
 
-  TRecordingUIHost Host;
   TClientsReportDM* Module = nullptr;
 };
 

@@ -63,17 +63,15 @@ public:
   bool InitSawRegistry = false;
 };
 
-class QRVBaseDMTest : public ConsoleFolderTest {
+class QRVBaseDMTest : public HostedFolderTest {
 protected:
   void SetUp() override {
-    ConsoleFolderTest::SetUp();
-    SetUIHost(&Host);
+    HostedFolderTest::SetUp();
     Module = Construct<TProbeDM>(nullptr);
   }
   void TearDown() override {
     Free(Module);
-    SetUIHost(nullptr);
-    ConsoleFolderTest::TearDown();
+    HostedFolderTest::TearDown();
   }
   void PutLibrary() {
     std::filesystem::create_symlink(
@@ -81,7 +79,6 @@ protected:
         Folder / "Vorteline.dll");
   }
 
-  TRecordingUIHost Host;
   TProbeDM* Module = nullptr;
 };
 
