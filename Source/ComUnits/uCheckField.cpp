@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* const CRLF = "\r\n";
-
 enum class TCheckKind { String, Integer, Float, Boolean, Other };
 
 TCheckKind CheckKindOf(const TField* Field) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-const char* const CRLF = "\r\n";
-
 void SetQueryShema(TCustomOraQuery* Query, const String& Schema) {
   try {
     Query->MacroByName("Shema")->SetValue(Schema);

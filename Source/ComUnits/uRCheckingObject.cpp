@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const CRLF = "\r\n";
-
 enum class TLiteralKind { Text, Integer, Float, Boolean, DateTime };
 
 TLiteralKind KindOfVariant(const Variant& Value) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-const char* const CRLF = "\r\n";
-
 // The server procedure takes the text into a buffer of this many characters.
 constexpr Integer MaxRCheckSQLLength = 3995;
 

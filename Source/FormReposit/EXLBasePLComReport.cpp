@@ -15,8 +15,6 @@
 
 namespace {
 
-const char* const CRLF = "\r\n";
-
 // Runs Cleanup after Body, also when Body raises.
 template <class TBody, class TCleanup>
 void RunFinally(TBody Body, TCleanup Cleanup) {
@@ -409,9 +407,8 @@ void TEXLBasePLComReportDM::SetTitle(const String& Value) { TEXLOraBaseReportDM:
 
 void TEXLBasePLComReportDM::Show() { TEXLOraBaseReportDM::Show(); }
 
-bool TEXLBasePLComReportDM::ShowInSequence(Integer, Integer) {
-  Show();
-  return true;
+bool TEXLBasePLComReportDM::ShowInSequence(Integer AIndex, Integer ACount) {
+  return TEXLOraBaseReportDM::ShowInSequence(AIndex, ACount);
 }
 
 void TEXLBasePLComReportDM::SetPrint(Integer ACopies, Integer APrinterIndex) {

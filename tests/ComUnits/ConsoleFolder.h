@@ -43,6 +43,7 @@ class HostedFolderTest : public ConsoleFolderTest {
 protected:
   void SetUp() override {
     ConsoleFolderTest::SetUp();
+    Host.Clear();  // a test may tear down and set up again
     SetUIHost(&Host);
   }
 

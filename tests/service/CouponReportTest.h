@@ -3,7 +3,6 @@
 // demo database, in a console folder of the test's own (its Settings.ini,
 // the maker's libraries and the report workbook of the built console), and
 // read back with an independent reader.
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -13,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../ComUnits/ConsoleFolder.h"
 #include "../ComUnits/DemoSession.h"
 #include "CouponReportBuild.h"
 #include "rtl/DateTime.h"
@@ -28,29 +28,21 @@ namespace fs = std::filesystem;
 // then the cells, trailing empty ones left out.
 using TSheetRows = std::vector<std::vector<std::string>>;
 
-class CouponReportTest : public ::testing::Test {
+class CouponReportTest : public HostedFolderTest {
 public:
   void SetUp() override {
+    HostedFolderTest::SetUp();
     fs::path Built = std::getenv("KELVARIN_CONSOLE_DIR");
-    Folder = fs::temp_directory_path() / ("coupons-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Folder);
     fs::create_directories(Folder / "out");
     for (const char* Name : {"Quenda.dll", "Vorteline.dll", "ReportTemplates"})
       fs::create_symlink(Built / Name, Folder / Name);
-    SavedHost = HostExecutableName();
-    SetHostExecutableName((Folder / "console").string());
     SetExportType(0);
     Units = std::make_unique<TReportUnits>();
-    Host.Clear();
-    SetUIHost(&Host);
   }
 
   void TearDown() override {
-    SetUIHost(nullptr);
     Units.reset();
-    SetHostExecutableName(SavedHost);
-    fs::remove_all(Folder);
+    HostedFolderTest::TearDown();
   }
 
   void SetExportType(int Type) {
@@ -173,12 +165,11 @@ public:
 
   std::map<int, double> Heights;
   TDemoSession Db;
-  TRecordingUIHost Host;
-  fs::path Folder;
+  using HostedFolderTest::Folder;
+  using HostedFolderTest::Host;
   std::unique_ptr<TClientDataSet> Chosen;
   std::string Saved;
 
 private:
-  std::string SavedHost;
   std::unique_ptr<TReportUnits> Units;
 };

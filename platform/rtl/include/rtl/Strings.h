@@ -4,6 +4,9 @@
 // A blank is a character with code <= 32.
 #include "rtl/Types.h"
 
+// The line break of message texts.
+inline constexpr const char* CRLF = "\r\n";
+
 // Characters (code points) of S.
 Integer Length(const String& S);
 // Count characters from the 1-based character Index; out-of-range parts are cut.
