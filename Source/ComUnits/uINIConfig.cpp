@@ -73,7 +73,9 @@ String GetAutoSaveFolder() {
 
 String GetRepTempFldr() {
   String Default = IncludeTrailingPathDelimiter(ConsoleFolder()) + "ReportTemp" + PathDelim;
-  return Created(ReadSetting("COM_SETTINGS", "RepTempFldr", Default));
+  // An empty value would put the temporary files in the root folder.
+  String Folder = ReadSetting("COM_SETTINGS", "RepTempFldr", Default);
+  return Created(Folder.empty() ? Default : Folder);
 }
 
 Integer GetDefRepPeriod() {

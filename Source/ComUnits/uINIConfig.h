@@ -21,6 +21,7 @@ bool SafeForceDirectories(const String& Folder);
 String GetDefaultReportsDir();
 String GetAutoSavePath(Byte Index);
 String GetAutoSaveFolder();
+// A configured folder as written; the default when absent or empty.
 String GetRepTempFldr();
 // 0 previous month, 1 current month; any other value counts as 0.
 Integer GetDefRepPeriod();

@@ -1,27 +1,29 @@
 #include "uLongPathFiles.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "rtl/Classes.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Files.h"
+#include "rtl/ReplacingFile.h"
 #include "rtl/Strings.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 TNetworkNameResolver NetworkNameResolver = nullptr;
 
+template <class F>
+bool Succeeds(F Operation) {
+  try {
+    Operation();
+    return true;
+  } catch (const EOSError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 bool LongMoveFile(const String& OldName, const String& NewName) {
-  std::error_code Error;
-  fs::rename(OldName, NewName, Error);
-  if (!Error) return true;
-  if (Error != std::errc::cross_device_link) return false;
-  return LongCopyFile(OldName, NewName, false) && DeleteFile(OldName);
+  return Succeeds([&] { MoveFileReplacing(OldName, NewName); });
 }
 
 bool LongCreateDir(const String& Dir) { return CreateDir(Dir); }
@@ -44,10 +46,8 @@ bool LongFileExists(const String& Name) { return FileExists(Name); }
 bool LongDeleteFile(const String& Name) { return DeleteFile(Trim(Name)); }
 
 bool LongCopyFile(const String& Source, const String& Target, bool FailIfExists) {
-  std::error_code Error;
-  const fs::copy_options Options =
-      FailIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
-  return fs::copy_file(Source, Target, Options, Error) && !Error;
+  if (FailIfExists && LongFileExists(Target)) return false;
+  return Succeeds([&] { CopyFileReplacing(Source, Target); });
 }
 
 std::vector<bool> LongCopyFiles(const String& Sources, const String& Targets) {

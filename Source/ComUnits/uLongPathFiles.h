@@ -8,7 +8,8 @@
 #include "rtl/Types.h"
 
 // Moves or renames, replacing an existing NewName; a file on another
-// volume is copied and then removed.
+// volume is copied and then removed. A replaced file is only ever swapped
+// whole for a complete one, and a read-only one is not replaced.
 bool LongMoveFile(const String& OldName, const String& NewName);
 // One folder level; its parent must exist.
 bool LongCreateDir(const String& Dir);
@@ -20,7 +21,8 @@ bool LongDirectoryExists(const String& Name);
 bool LongFileExists(const String& Name);
 // Deletes the file named by Name with surrounding blanks trimmed.
 bool LongDeleteFile(const String& Name);
-// With FailIfExists an existing Target makes the copy fail; otherwise it is overwritten.
+// With FailIfExists an existing Target makes the copy fail; otherwise it is
+// replaced as LongMoveFile replaces it.
 bool LongCopyFile(const String& Source, const String& Target, bool FailIfExists);
 // Copies the files of the comma text Sources to those of Targets, pair by
 // pair, creating each target's folder and overwriting existing targets.

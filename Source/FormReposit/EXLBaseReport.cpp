@@ -12,6 +12,7 @@
 #include "exl/WorkbookError.h"
 #include "rtl/Files.h"
 #include "rtl/Format.h"
+#include "rtl/ReplacingFile.h"
 #include "rtl/Strings.h"
 #include "uComFunctions.h"
 #include "uINIConfig.h"
@@ -323,7 +324,7 @@ String FindWrittenFile(const String& Name, const TWrittenFiles& Before) {
 void SaveReportToFile(TEXLReport& Report, const String& FileName, const String& TempFolder) {
   String Temp = IncludeTrailingPathDelimiter(TempFolder) + "XXXXXX";
   int Handle = ::mkstemp(Temp.data());
-  if (Handle < 0) RaiseLastOSError();
+  if (Handle < 0) RaiseLastOSError(IncludeTrailingPathDelimiter(TempFolder));
   ::close(Handle);
   DeleteFile(Temp);
   // The workbook is stored in the format the target names (the export type's),
@@ -334,9 +335,13 @@ void SaveReportToFile(TEXLReport& Report, const String& FileName, const String& 
   Report.Show(Temp);
   String Written = FindWrittenFile(Temp, Before);
   if (Written.empty()) throw EReportNotSaved(Format("The report was not written to \"%s\"", {Temp}));
-  if (!LongMoveFile(Written, FileName)) {
+  // LongMoveFile's move, raising, so that the box tells why it failed.
+  try {
+    MoveFileReplacing(Written, FileName);
+  } catch (const EOSError& E) {
     LongDeleteFile(Written);
-    throw EReportNotSaved(Format("The report could not be moved from \"%s\" to \"%s\"", {Written, FileName}));
+    throw EReportNotSaved(
+        Format("The report could not be moved from \"%s\" to \"%s\"", {Written, FileName}) + ":" + CRLF + E.Message());
   }
 }
 

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "rtl/ReplacingFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -68,9 +70,10 @@ void BuildKelvarinDatabase(const std::string& Path, const std::string& ScriptsFo
   std::sort(Objects.begin(), Objects.end());
   if (Objects.empty()) throw std::runtime_error("no scripts in " + ScriptsFolder + "/objects");
 
-  fs::remove(Path);
+  // The old database stays until the new one is complete.
+  TReplacingFile File(Path);
   sqlite3* Db = nullptr;
-  if (sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(File.TemporaryName().c_str(), &Db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     std::string Message = Db ? sqlite3_errmsg(Db) : "out of memory";
     sqlite3_close(Db);
     throw std::runtime_error("cannot create " + Path + ": " + Message);
@@ -88,8 +91,8 @@ void BuildKelvarinDatabase(const std::string& Path, const std::string& ScriptsFo
     Exec(Db, "COMMIT");
   } catch (...) {
     sqlite3_close(Db);
-    fs::remove(Path);
     throw;
   }
-  sqlite3_close(Db);
+  if (sqlite3_close(Db) != SQLITE_OK) throw std::runtime_error("cannot close " + Path);
+  File.Commit();
 }

@@ -36,6 +36,12 @@ TEST_F(INIConfigTest, WithoutSettingsFileTheDefaultsHoldAndFoldersAreMade) {
   std::filesystem::remove_all(GetCurrentDir() + "/Out");
 }
 
+TEST_F(INIConfigTest, AnEmptyTemporaryFolderSettingFallsBackToTheDefault) {
+  WriteFile("Settings.ini", "[COM_SETTINGS]\nRepTempFldr=\n");
+  EXPECT_EQ(GetRepTempFldr(), Path("ReportTemp/"));
+  EXPECT_TRUE(std::filesystem::is_directory(Path("ReportTemp")));
+}
+
 TEST_F(INIConfigTest, ConfiguredFoldersKeepOrGainTheTrailingDelimiterAsEachReaderSays) {
   WriteFile("Settings.ini",
             "[COM_SETTINGS]\nAutoSaveFolder=" + Path("saved") + "\nRepTempFldr=" + Path("tmp") +

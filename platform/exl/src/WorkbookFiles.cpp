@@ -7,12 +7,12 @@
 
 #include "CompoundFile.h"
 #include "Gsf.h"
-#include "ReplacingFile.h"
 #include "XlsReader.h"
 #include "XlsWriter.h"
 #include "XlsxWriter.h"
 #include "exl/WorkbookError.h"
 #include "rtl/Files.h"
+#include "rtl/ReplacingFile.h"
 #include "rtl/Strings.h"
 
 namespace {
@@ -79,5 +79,7 @@ void SaveWorkbook(const TWorkbook& Workbook, const String& FileName) {
     File.Commit();
   } catch (const EWorkbookError& E) {
     throw EWorkbookError("Cannot write workbook \"" + FileName + "\": " + E.Message());
+  } catch (const EOSError& E) {
+    throw EWorkbookError("Cannot write workbook " + E.Message());
   }
 }

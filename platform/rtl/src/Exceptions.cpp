@@ -30,3 +30,8 @@ void RaiseLastOSError() {
   int Code = errno;
   throw EOSError("System Error.  Code: " + std::to_string(Code) + ".\n" + std::strerror(Code), Code);
 }
+
+void RaiseLastOSError(const String& Name) {
+  int Code = errno;
+  throw EOSError(Name + ": " + std::strerror(Code), Code);
+}

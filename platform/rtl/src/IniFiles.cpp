@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/ReplacingFile.h"
 #include "rtl/Strings.h"
 
 namespace {
@@ -162,10 +162,14 @@ public:
   void Save(const String& FileName) const {
     String Content(FBom);
     for (const TIniLine& Line : FLines) Content += Line.Text + Line.Break;
-    std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
-    Out << Content;
-    Out.flush();
-    if (!Out) RaiseWriteError(FileName);
+    // A failed write leaves the old file whole rather than cut short.
+    try {
+      TReplacingFile File(FileName);
+      File.Write(Content.data(), Content.size());
+      File.Commit();
+    } catch (const EOSError& E) {
+      throw EInOutError("Unable to write to " + E.Message());
+    }
   }
 
   [[noreturn]] static void RaiseWriteError(const String& FileName) {

@@ -67,6 +67,9 @@ private:
 [[noreturn]] void AssertFailed(const String& Text, const char* File, int Line);
 // Raises EOSError for the last error of the C library (errno).
 [[noreturn]] void RaiseLastOSError();
+// Raises EOSError "<Name>: <system text>" for errno: the file or folder
+// that failed and why.
+[[noreturn]] void RaiseLastOSError(const String& Name);
 
 #define Assert(Condition, Text) \
   ((Condition) ? static_cast<void>(0) : ::AssertFailed((Text), __FILE__, __LINE__))

@@ -14,8 +14,10 @@
 //
 // Writing: the file and the section are created when absent; the rest of
 // the file stays as it was (order, other sections, comments, line breaks).
-// Files are UTF-8. A failed write raises EInOutError
-// "Unable to write to <file name>".
+// Files are UTF-8. A write replaces the file by a complete new one, so a
+// failed write leaves it as it was; a read-only file is not written. A
+// failed write raises EInOutError "Unable to write to <file name>", with
+// ": <the system's reason>" when there is one.
 #include "rtl/Classes.h"
 #include "rtl/DateTime.h"
 #include "rtl/Object.h"
