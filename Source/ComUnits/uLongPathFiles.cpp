@@ -43,7 +43,10 @@ bool LongDirectoryExists(const String& Name) { return DirectoryExists(Name); }
 
 bool LongFileExists(const String& Name) { return FileExists(Name); }
 
-bool LongDeleteFile(const String& Name) { return DeleteFile(Trim(Name)); }
+bool LongDeleteFile(const String& Name) {
+  const String File = Trim(Name);
+  return !FileIsReadOnly(File) && DeleteFile(File);
+}
 
 bool LongCopyFile(const String& Source, const String& Target, bool FailIfExists) {
   if (FailIfExists && LongFileExists(Target)) return false;

@@ -19,7 +19,8 @@ bool LongForceDirectories(const String& Dir);
 bool LongDirectoryExists(const String& Name);
 // Any entry that is not a folder, whatever its time stamps.
 bool LongFileExists(const String& Name);
-// Deletes the file named by Name with surrounding blanks trimmed.
+// Deletes the file named by Name with surrounding blanks trimmed; a
+// read-only file is kept.
 bool LongDeleteFile(const String& Name);
 // With FailIfExists an existing Target makes the copy fail; otherwise it is
 // replaced as LongMoveFile replaces it.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../rtl/FileFaults.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Files.h"
 
@@ -184,6 +185,25 @@ TEST_F(LongPathFiles, MoveFileCopiesAcrossVolumes) {
   fs::remove(New);
 }
 
+TEST_F(LongPathFiles, AFailedOrRefusedReplacementLeavesTheTargetAsItWas) {
+  fs::create_directories(Root / "temp");
+  fs::create_directories(Root / "out");
+  const String Source = Write("temp/report.xls", String(100000, 'n'));
+  const String Target = Write("out/report.xls", "old");
+  {
+    const TFileFaults DiskFull(Path("out"), 4096);
+    EXPECT_FALSE(LongMoveFile(Source, Target));
+    EXPECT_FALSE(LongCopyFile(Source, Target, false));
+  }
+  EXPECT_EQ(Read("out/report.xls"), "old");
+  EXPECT_TRUE(fs::exists(Source));
+  ::chmod(Target.c_str(), 0444);
+  EXPECT_FALSE(LongMoveFile(Source, Target)) << "a read-only file is not replaced";
+  EXPECT_FALSE(LongCopyFile(Source, Target, false));
+  EXPECT_EQ(Read("out/report.xls"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Root / "out"), {}), 1) << "no temporary file is left";
+}
+
 TEST_F(LongPathFiles, DeleteFileTrimsTheNameAndLeavesFolders) {
   const String File = Write("file");
   fs::create_directory(Root / "folder");
@@ -192,6 +212,10 @@ TEST_F(LongPathFiles, DeleteFileTrimsTheNameAndLeavesFolders) {
   EXPECT_FALSE(LongDeleteFile(File));
   EXPECT_FALSE(LongDeleteFile(Path("folder")));
   EXPECT_TRUE(fs::is_directory(Root / "folder"));
+  const String Kept = Write("read-only");
+  ::chmod(Kept.c_str(), 0444);
+  EXPECT_FALSE(LongDeleteFile(Kept));
+  EXPECT_TRUE(fs::exists(Kept));
 }
 
 TEST_F(LongPathFiles, ExpandFileNameGivesTheFullName) {

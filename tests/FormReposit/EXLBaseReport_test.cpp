@@ -1,12 +1,16 @@
 #include "EXLBaseReport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "../ComUnits/ConsoleFolder.h"
+#include "../rtl/FileFaults.h"
 #include "Tarnwell/Ucomrepresources.h"
 #include "Tarnwell/Ucomresources.h"
 #include "db/ClientDataSet.h"
@@ -202,7 +206,12 @@ TEST_F(EXLBaseReportTest, AnEmptyReportRemovesTheOldFileUnlessItIsKept) {
     EXPECT_EQ(fs::exists(File), Keep);
     EXPECT_EQ(Module->GetSavedFileName(), "");
   }
-  EXPECT_EQ(Host.Beeps().size(), 2u);
+  const String Locked = Path("out/locked.xls");
+  WriteOld(Locked);
+  ::chmod(Locked.c_str(), 0444);
+  EXPECT_FALSE(Module->Save(Locked));
+  EXPECT_TRUE(fs::exists(Locked)) << "a read-only file stays";
+  EXPECT_EQ(Host.Beeps().size(), 3u);
 }
 
 TEST_F(EXLBaseReportTest, AFailedBuildLeavesTheOldFileInPlace) {
@@ -223,6 +232,58 @@ TEST_F(EXLBaseReportTest, AFailedFinalMoveIsReportedAndNothingCountsAsSaved) {
   EXPECT_EQ(Module->GetSavedFileName(), "");
   EXPECT_EQ(BoxTexts().size(), 1u);
   EXPECT_TRUE(fs::is_empty(Folder / "ReportTemp")) << "the built file does not stay behind";
+}
+
+TEST_F(EXLBaseReportTest, AReplacementThatCannotBeDoneLeavesTheOldReportByteForByte) {
+  const String File = Path("out/clients.xls");
+  const String Old("old report\0kept", 15);
+  Module->AddClients({"Иван"});
+  const struct {
+    const char* Fault;
+    std::function<std::unique_ptr<TFileFaults>()> Make;
+    const char* Reason;
+  } Cases[] = {
+      {"another file system, full midway",
+       [&] { return std::make_unique<TFileFaults>(Path("out"), 512); }, "No space left on device"},
+      {"read-only target",
+       [&] {
+         ::chmod(File.c_str(), 0444);
+         return nullptr;
+       },
+       "the file is read-only"},
+  };
+  for (const auto& Case : Cases) {
+    std::ofstream(File, std::ios::binary) << Old;
+    Host.Clear();
+    {
+      auto Faults = Case.Make();
+      EXPECT_THROW(Module->Save(File), EReportNotSaved) << Case.Fault;
+    }
+    EXPECT_EQ(Contents(File), Old) << Case.Fault;
+    ASSERT_EQ(BoxTexts().size(), 1u) << Case.Fault;
+    EXPECT_NE(BoxTexts()[0].find(File + ": " + Case.Reason), String::npos) << BoxTexts()[0];
+    EXPECT_EQ(Module->GetSavedFileName(), "");
+    EXPECT_TRUE(fs::is_empty(Folder / "ReportTemp")) << Case.Fault;
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder / "out"), {}), 1) << Case.Fault << ": no temporary file";
+  }
+  ::chmod(File.c_str(), 0644);
+  {
+    const TFileFaults OtherFileSystem(Path("out"));
+    EXPECT_TRUE(Module->Save(File));
+  }
+  EXPECT_EQ(Cell(File, 3, 1), "Иван");
+}
+
+TEST_F(EXLBaseReportTest, AnUnusableTemporaryFolderIsNamedWithTheReason) {
+  WriteFile("blocker", "a file where a folder should go");
+  Module->AddClients({"Иван"});
+  try {
+    SaveReportToFile(*Module->ExlRep, Path("out/clients.xls"), Path("blocker/sub"));
+    ADD_FAILURE() << "saved";
+  } catch (const EOSError& E) {
+    EXPECT_EQ(E.Message(), Path("blocker/sub/") + ": Not a directory");
+  }
+  EXPECT_FALSE(fs::exists(Folder / "out/clients.xls"));
 }
 
 TEST_F(EXLBaseReportTest, ACancelledBuildShowsNoBoxAndWritesNothing) {

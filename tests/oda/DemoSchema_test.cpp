@@ -1,6 +1,11 @@
 // The demo database answering the SQL texts and server calls of the module.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "OdaTestDatabase.h"
@@ -311,6 +316,72 @@ TEST(DemoSchemaBuild, ALargeDataSetHasTheSizeAskedFor) {
                       "(SELECT 1 FROM KMR.CLIENT_GROUP_MEMBERS m WHERE m.ID_CLIENT = c.ID)"), "0");
   EXPECT_EQ(OdaFetchAll(*Db.Connection().Prepare(ClientsQuery())->Open({})).size(), 300u);
   std::filesystem::remove(Path);
+}
+
+// A folder of its own holding an existing database "k.db".
+class DatabaseReplacement : public testing::Test {
+protected:
+  void SetUp() override {
+    char Pattern[] = "/tmp/makedb_test.XXXXXX";
+    ASSERT_NE(::mkdtemp(Pattern), nullptr);
+    Folder = Pattern;
+    Target = (Folder / "k.db").string();
+    BuildKelvarinDatabase(Target, KELVARIN_SCHEMA_DIR, TLargeDataSize{30, 3, 2});
+    Old = Bytes();
+  }
+  void TearDown() override { std::filesystem::remove_all(Folder); }
+
+  std::string Bytes() const {
+    std::ifstream In(Target, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+  }
+  // The old database is there byte for byte, and nothing beside it.
+  void ExpectOldDatabaseAlone(const std::string& Why) const {
+    EXPECT_EQ(Bytes(), Old) << Why;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder), {}), 1) << Why;
+  }
+
+  std::filesystem::path Folder;
+  std::string Target;
+  std::string Old;
+};
+
+TEST_F(DatabaseReplacement, ABuildFailingMidwayLeavesTheOldDatabase) {
+  const std::filesystem::path Scripts = Folder / "scripts";
+  std::filesystem::create_directories(Scripts / "objects");
+  std::ofstream(Scripts / "objects/01.sql") << "CREATE TABLE A (X);\nINSERT INTO A VALUES (1);\n"
+                                               "INSERT INTO MISSING VALUES (2);\n";
+  EXPECT_THROW(BuildKelvarinDatabase(Target, Scripts.string()), std::runtime_error);
+  std::filesystem::remove_all(Scripts);
+  ExpectOldDatabaseAlone("failed script");
+}
+
+TEST_F(DatabaseReplacement, TheToolRefusesBadSizesNamingTheOption) {
+  const struct {
+    std::string Arguments;
+    std::string Message;
+  } Cases[] = {
+      {Target + " --clients abc", "--clients takes a whole number from 1 to 10000000, not \"abc\""},
+      {Target + " --groups 12x", "--groups takes a whole number from 1 to 1000000, not \"12x\""},
+      {Target + " --coupons 0", "--coupons takes a whole number from 1 to 10000, not \"0\""},
+      {Target + " --clients 99999999999999999999", "--clients takes a whole number from 1 to 10000000, not "
+                                                   "\"99999999999999999999\""},
+      {Target + " --clients", "--clients takes a whole number from 1 to 10000000, not \"\""},
+      {Target + " --clients 10000000 --coupons 10000",
+       "--clients 10000000 with --coupons 10000 makes more than 100000000 coupons"},
+      {(Folder / "missing/k.db").string(), (Folder / "missing/k.db").string() + ": No such file or directory"},
+  };
+  for (const auto& Case : Cases) {
+    FILE* Tool = ::popen((std::string(KELVARIN_MAKEDB) + " " + Case.Arguments + " 2>&1").c_str(), "r");
+    ASSERT_NE(Tool, nullptr);
+    std::string Output;
+    char Buffer[512];
+    while (std::fgets(Buffer, sizeof Buffer, Tool)) Output += Buffer;
+    const int Status = ::pclose(Tool);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 1) << Case.Arguments;
+    EXPECT_EQ(Output, "kelvarin_makedb: " + Case.Message + "\n");
+    ExpectOldDatabaseAlone(Case.Arguments);
+  }
 }
 
 }  // namespace

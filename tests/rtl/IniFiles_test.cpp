@@ -1,11 +1,13 @@
 #include "rtl/IniFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "FileFaults.h"
 #include "rtl/FormatSettings.h"
 
 namespace {
@@ -230,6 +232,32 @@ TEST_F(IniFiles, UnreadableFileReadsEmptyAndAFailedWriteNamesTheFile) {
   const String Nowhere = FDir + "/missing/Settings.ini";
   TIniFile Lost(Nowhere);
   EXPECT_THROW(Lost.WriteInteger("S", "K", 1), EInOutError);
+}
+
+TEST_F(IniFiles, AFailedWriteLeavesTheOldFileWhole) {
+  const String Old = "[OrderBy]\r\nQ1=NAME DESC\r\n[Period]\r\nSTARTING=01.02.2024 00:00:00\r\n";
+  WriteFile(Old);
+  TIniFile Ini(FName);
+  {
+    const TFileFaults DiskFull(FDir, 20);
+    try {
+      Ini.WriteString("Period", "ENDING", "29.02.2024 23:59:59");
+      ADD_FAILURE() << "no exception";
+    } catch (const EInOutError& Error) {
+      EXPECT_EQ(Error.Message(), "Unable to write to " + FName + ": No space left on device");
+    }
+  }
+  EXPECT_EQ(ReadFile(), Old);
+
+  ::chmod(FName.c_str(), 0444);
+  try {
+    Ini.DeleteKey("OrderBy", "Q1");
+    ADD_FAILURE() << "no exception";
+  } catch (const EInOutError& Error) {
+    EXPECT_EQ(Error.Message(), "Unable to write to " + FName + ": the file is read-only");
+  }
+  EXPECT_EQ(ReadFile(), Old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDir), {}), 1) << "no temporary file is left";
 }
 
 }  // namespace

@@ -98,6 +98,12 @@ bool DirectoryExists(const String& Directory) {
   return Stat(Directory, Info) && S_ISDIR(Info.st_mode);
 }
 
+bool FileIsReadOnly(const String& FileName) {
+  struct stat Info;
+  if (!Stat(FileName, Info) || S_ISDIR(Info.st_mode)) return false;
+  return (Info.st_mode & 0222) == 0 || ::access(FileName.c_str(), W_OK) != 0;
+}
+
 bool CreateDir(const String& Directory) {
   return !Directory.empty() && ::mkdir(Directory.c_str(), 0777) == 0;
 }

@@ -31,13 +31,9 @@ bool WriteAll(int Handle, const char* Data, size_t Size) {
   return true;
 }
 
-// A file nobody may write, or that this process may not write, stays: the
-// same rule whether the replacement is a rename or a copy.
+// The same rule whether the replacement is a rename or a copy.
 void CheckReplaceable(const String& Target) {
-  struct stat Info;
-  if (::stat(Target.c_str(), &Info) != 0 || S_ISDIR(Info.st_mode)) return;
-  if ((Info.st_mode & 0222) == 0 || ::access(Target.c_str(), W_OK) != 0)
-    throw EOSError(Target + ": the file is read-only", EACCES);
+  if (FileIsReadOnly(Target)) throw EOSError(Target + ": the file is read-only", EACCES);
 }
 
 String FollowLink(const String& Name) {
@@ -63,24 +59,25 @@ void SyncFolder(const String& FileName) {
   ::close(Handle);
 }
 
-// The stream of a replacing file: its cookie is the file's handle. stdio
-// takes a failure as -1 with errno set.
-int StreamHandle(void* Cookie) { return static_cast<int>(reinterpret_cast<intptr_t>(Cookie)); }
-
-ssize_t StreamWrite(void* Cookie, const char* Data, size_t Size) {
-  return WriteAll(StreamHandle(Cookie), Data, Size) ? static_cast<ssize_t>(Size) : -1;
-}
-
-int StreamSeek(void* Cookie, off64_t* Offset, int Whence) {
-  const off64_t At = ::lseek64(StreamHandle(Cookie), *Offset, Whence);
-  if (At < 0) return -1;
-  *Offset = At;
-  return 0;
-}
-
-int StreamClose(void*) { return 0; }  // the handle stays the file's
-
 }  // namespace
+
+// The functions of Stream: the cookie is the replacing file. stdio takes a
+// failure as -1 with errno set.
+struct TReplacingFileStream {
+  static ssize_t Write(void* Cookie, const char* Data, size_t Size) {
+    auto* File = static_cast<TReplacingFile*>(Cookie);
+    if (WriteAll(File->FHandle, Data, Size)) return static_cast<ssize_t>(Size);
+    if (!File->FStreamError) File->FStreamError = errno;
+    return -1;
+  }
+  static int Seek(void* Cookie, off64_t* Offset, int Whence) {
+    const off64_t At = ::lseek64(static_cast<TReplacingFile*>(Cookie)->FHandle, *Offset, Whence);
+    if (At < 0) return -1;
+    *Offset = At;
+    return 0;
+  }
+  static int Close(void*) { return 0; }  // the handle stays the file's
+};
 
 TReplacingFile::TReplacingFile(const String& Target) : FTarget(FollowLink(Target)) {
   CheckReplaceable(FTarget);
@@ -98,8 +95,9 @@ TReplacingFile::~TReplacingFile() {
 
 FILE* TReplacingFile::Stream() {
   if (!FStream) {
-    const cookie_io_functions_t Functions{nullptr, &StreamWrite, &StreamSeek, &StreamClose};
-    FStream = ::fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(FHandle)), "wb", Functions);
+    const cookie_io_functions_t Functions{nullptr, &TReplacingFileStream::Write, &TReplacingFileStream::Seek,
+                                          &TReplacingFileStream::Close};
+    FStream = ::fopencookie(this, "wb", Functions);
     if (!FStream) RaiseLastOSError(FTarget);
   }
   return FStream;
@@ -129,10 +127,14 @@ void TReplacingFile::CopyFrom(const String& Source) {
 
 void TReplacingFile::Commit() {
   if (FStream) {
-    const bool Flushed = std::fflush(FStream) == 0;
+    // A writer may not have looked at what its writes answered.
+    const bool Flushed = std::fflush(FStream) == 0 && !FStreamError;
     std::fclose(FStream);
     FStream = nullptr;
-    if (!Flushed) RaiseLastOSError(FTarget);
+    if (!Flushed) {
+      if (FStreamError) errno = FStreamError;
+      RaiseLastOSError(FTarget);
+    }
   }
   struct stat Existing;
   const mode_t Mode = ::stat(FTarget.c_str(), &Existing) == 0 ? (Existing.st_mode & 07777) : NewFileMode();

@@ -32,6 +32,9 @@ String ExpandFileName(const String& FileName);
 // A regular file or any other entry that is not a directory.
 bool FileExists(const String& FileName);
 bool DirectoryExists(const String& Directory);
+// A file (not a folder) that nobody may write, or that this process may
+// not write: the user's protection, which replacing files respect.
+bool FileIsReadOnly(const String& FileName);
 // One folder level.
 bool CreateDir(const String& Directory);
 // The folder with all missing parents; True when it exists afterwards.

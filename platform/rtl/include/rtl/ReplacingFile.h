@@ -32,10 +32,14 @@ public:
   void Commit();
 
 private:
+  friend struct TReplacingFileStream;
+
   String FTarget;
   String FTemporary;
   int FHandle = -1;
   FILE* FStream = nullptr;
+  // The error of the stream's first failed write, 0 while none failed.
+  int FStreamError = 0;
   bool FCommitted = false;
 };
 
