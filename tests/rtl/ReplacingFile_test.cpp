@@ -134,6 +134,14 @@ TEST_F(ReplacingFileTest, AReadOnlyTargetIsRefusedHoweverItWouldBeReplaced) {
   EXPECT_EQ(Entries("out"), std::vector<String>{"report.xls"});
 }
 
+TEST_F(ReplacingFileTest, ATargetWithTheLongestNameIsReplacedToo) {
+  const String Long = (Root / "out" / (String(251, 'r') + ".xls")).string();
+  TReplacingFile File(Long);
+  File.Write("new", 3);
+  File.Commit();
+  EXPECT_EQ(Read(Long), "new");
+}
+
 TEST_F(ReplacingFileTest, AFolderThatTakesNoFileIsNamedWithTheReason) {
   EXPECT_EQ(Failure([&] { TReplacingFile File((Root / "missing/report.xls").string()); }),
             (Root / "missing/report.xls").string() + ": No such file or directory");

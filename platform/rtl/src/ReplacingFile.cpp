@@ -81,7 +81,8 @@ struct TReplacingFileStream {
 
 TReplacingFile::TReplacingFile(const String& Target) : FTarget(FollowLink(Target)) {
   CheckReplaceable(FTarget);
-  String Pattern = ExtractFilePath(FTarget) + "." + ExtractFileName(FTarget) + ".XXXXXX";
+  // Hidden, and short enough for a target whose own name is as long as a name may be.
+  String Pattern = ExtractFilePath(FTarget) + "." + ExtractFileName(FTarget).substr(0, 200) + ".XXXXXX";
   FHandle = ::mkstemp(Pattern.data());
   if (FHandle < 0) RaiseLastOSError(FTarget);
   FTemporary = Pattern;

@@ -21,8 +21,9 @@ public:
   TReplacingFile& operator=(const TReplacingFile&) = delete;
 
   const String& TemporaryName() const { return FTemporary; }
-  // A stdio stream on the temporary file for writers that need one; what
-  // it writes goes through Write.
+  // A stdio stream on the temporary file for writers that need one; its
+  // writes reach the file as those of Write do, and a failed one fails
+  // Commit.
   FILE* Stream();
   void Write(const void* Data, size_t Size);
   // Appends the whole content of the file Source.
