@@ -32,7 +32,7 @@ class CouponReportTest : public HostedFolderTest {
 public:
   void SetUp() override {
     HostedFolderTest::SetUp();
-    fs::path Built = std::getenv("KELVARIN_CONSOLE_DIR");
+    fs::path Built = KELVARIN_CONSOLE_DIR;
     fs::create_directories(Folder / "out");
     for (const char* Name : {"Quenda.dll", "Vorteline.dll", "ReportTemplates"})
       fs::create_symlink(Built / Name, Folder / Name);
