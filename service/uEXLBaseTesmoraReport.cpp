@@ -47,6 +47,7 @@ void DefineTempReportFields(TClientDataSet* DataSet) {
 TEXLBaseTesmoraReport::TEXLBaseTesmoraReport(TComponent* AOwner, TOraSession* ASession, const String& AShema,
                                              TDataSet* ADataSet, const TCouponReportLayout& Layout)
     : TEXLBasePLComReport_OCDM(AOwner, ASession, AShema, ADataSet), FLayout(Layout) {
+  SetName(Layout.ModuleName);
   DS = new TClientDataSet(this);
   DS->SetName("DS");
   for (const TCouponField& Field : Layout.Fields) DS->FieldDefs().Add(Field.Name, Field.DataType, Field.Size);

@@ -46,6 +46,7 @@ struct TCouponField {
 };
 
 struct TCouponReportLayout {
+  const char* ModuleName;    // the component name its stored form gives the module
   const char* FunctionName;  // of the package TES_MORAS
   const char* QueryName;     // the work query component
   const char* SheetName;

@@ -20,8 +20,8 @@ const TCouponField CouponStateFields[14] = {
 namespace {
 
 const TCouponReportLayout ClientLayout{
-    "GET_CLIENT_COUPONS", "ospKestramClient", "KestramClient", "WHO;ID;DATE_CREATE;ID_SERVICE", CouponStateFields,
-    {"A1:H5", "A7:H7", "A8:H8", "A10:H10", "A11:H18"}, {2, 7}, 8};
+    "EXLTesmoraClient", "GET_CLIENT_COUPONS", "ospKestramClient", "KestramClient", "WHO;ID;DATE_CREATE;ID_SERVICE",
+    CouponStateFields, {"A1:H5", "A7:H7", "A8:H8", "A10:H10", "A11:H18"}, {2, 7}, 8};
 
 }  // namespace
 

@@ -19,8 +19,8 @@ const TCouponField RealizFields[12] = {
 };
 
 const TCouponReportLayout RealizLayout{
-    "GET_REALIZ_COUPONS", "ospKestramRealiz", "KestramRealiz", "WHO;ID;DATE_SERVICE", RealizFields,
-    {"A1:G6", "A8:G8", "A9:G9", "A11:G11", "A12:G20"}, {2, 8}, 9};
+    "EXLTesmoraRealiz", "GET_REALIZ_COUPONS", "ospKestramRealiz", "KestramRealiz", "WHO;ID;DATE_SERVICE",
+    RealizFields, {"A1:G6", "A8:G8", "A9:G9", "A11:G11", "A12:G20"}, {2, 8}, 9};
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 namespace {
 
 const TCouponReportLayout UnrealizLayout{
-    "GET_UNREALIZ_COUPONS", "ospKestramUnrealiz", "KestramUnrealiz", "WHO;ID;DATE_CREATE;ID_SERVICE",
-    CouponStateFields, {"A1:H5", "A7:H7", "A8:H8", "A10:H10", "A11:H18"}, {2, 7}, 8};
+    "EXLTesmoraUnrealiz", "GET_UNREALIZ_COUPONS", "ospKestramUnrealiz", "KestramUnrealiz",
+    "WHO;ID;DATE_CREATE;ID_SERVICE", CouponStateFields, {"A1:H5", "A7:H7", "A8:H8", "A10:H10", "A11:H18"}, {2, 7}, 8};
 
 }  // namespace
 

@@ -50,6 +50,9 @@ public:
   // Raises when read-only; fires OnAfterSetParam unless the type is
   // ptPointer or ptPersistent.
   void SetValue(const Variant& V);
+  // A second name for Value, with the same accessors.
+  Variant ValueAsPointer() { return GetValue(); }
+  void SetValueAsPointer(const Variant& V) { SetValue(V); }
 
   TNotifyEvent OnAfterSetParam;
   TNotifyEvent OnBeforeGetParam;

@@ -97,9 +97,11 @@ size_t SkipQuoted(const String& Sql, size_t I) {
   }
 }
 
-// Sql with every reference :NAME to a name in Literals (upper case keys)
-// replaced by its literal, in one pass, so a literal is never read again.
-String ReplaceBinds(const String& Sql, const std::map<String, String>& Literals) {
+// Sql rewritten piece by piece outside literals, quoted names and comments,
+// which are copied as they stand. Step(I, Result) takes the text from I,
+// appends what it makes of it to Result and answers where it stopped.
+template <class TStep>
+String RewriteOutsideQuotes(const String& Sql, TStep Step) {
   String Result;
   size_t I = 0;
   while (I < Sql.size()) {
@@ -107,65 +109,98 @@ String ReplaceBinds(const String& Sql, const std::map<String, String>& Literals)
     if (Skipped != I) {
       Result.append(Sql, I, Skipped - I);
       I = Skipped;
-      continue;
+    } else {
+      I = Step(I, Result);
     }
-    if (Sql[I] == ':' && I + 1 < Sql.size() && IsNameStart(Sql[I + 1])) {
-      size_t End = I + 1;
-      while (End < Sql.size() && IsNameChar(Sql[End])) ++End;
-      auto Found = Literals.find(SqlUpperName(std::string_view(Sql).substr(I + 1, End - I - 1)));
-      Result += Found != Literals.end() ? Found->second : Sql.substr(I, End - I);
-      I = End;
-      continue;
-    }
-    Result += Sql[I++];
   }
   return Result;
 }
 
+// Sql with every reference :NAME to a name in Literals (upper case keys)
+// replaced by its literal, in one pass, so a literal is never read again.
+String ReplaceBinds(const String& Sql, const std::map<String, String>& Literals) {
+  return RewriteOutsideQuotes(Sql, [&](size_t I, String& Result) {
+    if (Sql[I] != ':' || I + 1 >= Sql.size() || !IsNameStart(Sql[I + 1])) {
+      Result += Sql[I];
+      return I + 1;
+    }
+    size_t End = I + 1;
+    while (End < Sql.size() && IsNameChar(Sql[End])) ++End;
+    auto Found = Literals.find(SqlUpperName(std::string_view(Sql).substr(I + 1, End - I - 1)));
+    Result += Found != Literals.end() ? Found->second : Sql.substr(I, End - I);
+    return End;
+  });
+}
+
+// Tabs become blanks and a run of blanks one, but only outside literals: a
+// blank inside one is part of the value the server compares.
 String CompactBlanks(const String& Sql) {
-  String Result = StringReplace(Trim(Sql), "\t", " ", rfReplaceAll);
-  while (Result.find("  ") != String::npos) Result = StringReplace(Result, "  ", " ", rfReplaceAll);
-  return Result;
+  const String Trimmed = Trim(Sql);
+  return RewriteOutsideQuotes(Trimmed, [&](size_t I, String& Result) {
+    char C = Trimmed[I] == '\t' ? ' ' : Trimmed[I];
+    if (C != ' ' || Result.empty() || Result.back() != ' ') Result += C;
+    return I + 1;
+  });
 }
 
-}  // namespace
-
-// Remembers the change handler each hooked check field had, and learns of
-// fields that go away, so no handler is put back on a dead field.
-class TRCheckingObject::THookedFields : public TComponent {
+// The handlers put on one event of components someone else owns, each with
+// the handler it replaced, so that the previous one is called on and given
+// back at the end.
+template <class TTarget, class TEventType, TEventType TTarget::*Event>
+class THooks {
 public:
-  THookedFields() : TComponent(nullptr) {}
-  ~THookedFields() override {
+  void Hook(TTarget* Target, TEventType Own, TComponent* Watcher) {
+    if (Target->*Event == Own) return;
+    FHooks[Target] = {Target, Target->*Event, Own};
+    Target->FreeNotification(Watcher);
+    Target->*Event = Own;
+  }
+  TEventType Previous(const TComponent* Target) const {
+    auto Found = FHooks.find(Target);
+    return Found == FHooks.end() ? TEventType() : Found->second.Previous;
+  }
+  void Forget(const TComponent* Target) { FHooks.erase(Target); }
+  // Gives every target still hooked its own handler back.
+  void Release(TComponent* Watcher) {
     for (auto& [Key, Hook] : FHooks) {
-      if (Hook.Field->OnChange == Hook.Own) Hook.Field->OnChange = Hook.Previous;
-      Hook.Field->RemoveFreeNotification(this);
+      if (Hook.Target->*Event == Hook.Own) Hook.Target->*Event = Hook.Previous;
+      Hook.Target->RemoveFreeNotification(Watcher);
     }
-  }
-
-  void Hook(TField* Field, TFieldNotifyEvent Own) {
-    if (Field->OnChange == Own) return;
-    FHooks[Field] = {Field, Field->OnChange, Own};
-    Field->FreeNotification(this);
-    Field->OnChange = Own;
-  }
-  TFieldNotifyEvent Previous(TField* Field) const {
-    auto Found = FHooks.find(Field);
-    return Found == FHooks.end() ? TFieldNotifyEvent() : Found->second.Previous;
-  }
-
-protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove) FHooks.erase(AComponent);
+    FHooks.clear();
   }
 
 private:
   struct THook {
-    TField* Field;
-    TFieldNotifyEvent Previous;
-    TFieldNotifyEvent Own;
+    TTarget* Target;
+    TEventType Previous;
+    TEventType Own;
   };
   std::map<const TComponent*, THook> FHooks;
+};
+
+}  // namespace
+
+// The hooks on the check fields and on the opening of their queries; it
+// learns of fields and queries that go away, so nothing is put back on a
+// dead one.
+class TRCheckingObject::THookedEvents : public TComponent {
+public:
+  THookedEvents() : TComponent(nullptr) {}
+  ~THookedEvents() override {
+    Fields.Release(this);
+    Opens.Release(this);
+  }
+
+  THooks<TField, TFieldNotifyEvent, &TField::OnChange> Fields;
+  THooks<TDataSet, TDataSetNotifyEvent, &TDataSet::AfterOpen> Opens;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    Fields.Forget(AComponent);
+    Opens.Forget(AComponent);
+  }
 };
 
 TRCheckingObject::TRCheckingObject(TOraSession* ASession, const String& ASchema,
@@ -176,14 +211,14 @@ TRCheckingObject::TRCheckingObject(TOraSession* ASession, const String& ASchema,
   FModule = Construct<TRcheckObjectsDM>(nullptr, ASession, ASchema);
   FServiceGUID = GetOwnServiceGUID();
   FCache = std::make_unique<TStringList>();
-  FHookedFields = std::make_unique<THookedFields>();
+  FHooks = std::make_unique<THookedEvents>();
   Integer Entry = FScrollList->IndexOfClass(TOraQuery::StaticClass());
   FQueries = Entry >= 0 ? FScrollList->Items(Entry)
                         : new TScrollComponent(FScrollList, TOraQuery::StaticClass());
 }
 
 TRCheckingObject::~TRCheckingObject() {
-  FHookedFields.reset();
+  FHooks.reset();
   Free(FModule);
 }
 
@@ -198,16 +233,24 @@ void TRCheckingObject::SetupQuery(TComponent* Component) {
   Query->MacroByName("NAME_QUERY")->SetAsString(Query->Name());
   const String Name = Query->MacroByName("NAME_QUERY")->AsString();
   FCache->Add(AnsiUpperCase(Name) + "=" + (FModule->RCheckExists(Name) ? "1" : "0"));
-  // Setting the macros may have closed the query and taken its own fields.
-  if (TField* Field = Query->FindField(FCheckFieldName)) HookCheckField(Field);
+  // Setting the macros may have closed the query and taken its own fields,
+  // and every opening makes them anew: each one gets the hook.
+  FHooks->Opens.Hook(Query, MakeEvent<&TRCheckingObject::QueryAfterOpen>(this), FHooks.get());
+  HookCheckField(Query);
 }
 
-void TRCheckingObject::HookCheckField(TField* Field) {
-  FHookedFields->Hook(Field, MakeEvent<&TRCheckingObject::RCheckFieldChange>(this));
+void TRCheckingObject::HookCheckField(TDataSet* Query) {
+  if (TField* Field = Query->FindField(FCheckFieldName))
+    FHooks->Fields.Hook(Field, MakeEvent<&TRCheckingObject::RCheckFieldChange>(this), FHooks.get());
+}
+
+void TRCheckingObject::QueryAfterOpen(TDataSet* DataSet) {
+  HookCheckField(DataSet);
+  if (TDataSetNotifyEvent Previous = FHooks->Opens.Previous(DataSet)) Previous(DataSet);
 }
 
 void TRCheckingObject::RCheckFieldChange(TField* Sender) {
-  if (TFieldNotifyEvent Previous = FHookedFields->Previous(Sender)) Previous(Sender);
+  if (TFieldNotifyEvent Previous = FHooks->Fields.Previous(Sender)) Previous(Sender);
   FModule->NeedRefresh = true;
 }
 

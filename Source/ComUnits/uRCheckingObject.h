@@ -26,14 +26,16 @@ public:
   // operation texts; a failure there raises). AScrollList is the form's
   // registry, not owned; nil fails an assertion.
   TRCheckingObject(TOraSession* ASession, const String& ASchema, TScrollComponentList* AScrollList);
-  // Gives the hooked check fields that still exist their own handlers back.
+  // Gives the hooked check fields and queries that still exist their own
+  // handlers back.
   ~TRCheckingObject() override;
   TRCheckingObject(const TRCheckingObject&) = delete;
   TRCheckingObject& operator=(const TRCheckingObject&) = delete;
 
   // Sets the macros of every fast-selection query the registry tracks,
   // notes whether the server holds marks for it and hooks its check field,
-  // so that a tick makes that note stale.
+  // so that a tick makes that note stale; the hook is put on the check
+  // field of every later opening of the query too.
   void SetupQueries();
   // Whether the server holds marks for QueryName (any letter case); asks
   // the server again when a mark changed since it last did. A query that
@@ -42,7 +44,7 @@ public:
   bool IsRCheckable(const TOraQuery* Query) const;
   // The text sent to the server: the final SQL with every parameter
   // reference replaced by its value as a literal, without ORDER BY, blanks
-  // compacted.
+  // compacted outside literals.
   void GetRCheckSQL(const TOraQuery* Query, String& SQL) const;
   // Query is a fast-selection query that no client-side filter narrows.
   // The query accepted here is the only one RunRCHECK runs for.
@@ -60,10 +62,11 @@ protected:
   String FServiceGUID;
 
 private:
-  class THookedFields;
+  class THookedEvents;
 
   void SetupQuery(TComponent* Component);
-  void HookCheckField(TField* Field);
+  void HookCheckField(TDataSet* Query);
+  void QueryAfterOpen(TDataSet* DataSet);
   void RCheckFieldChange(TField* Sender);
 
   TRcheckObjectsDM* FModule = nullptr;
@@ -73,5 +76,5 @@ private:
   TScrollComponent* FQueries;
   TOraQuery* FCheckedQuery = nullptr;
   String FCheckFieldName = "RCHECK";
-  std::unique_ptr<THookedFields> FHookedFields;
+  std::unique_ptr<THookedEvents> FHooks;
 };

@@ -165,9 +165,8 @@ TScrollComponentList::~TScrollComponentList() {
 void TScrollComponentList::AddOwner(TComponent* Owner) {
   if (!Owner || std::find(Owners.begin(), Owners.end(), Owner) != Owners.end()) return;
   Owners.push_back(Owner);
-  OwnerCounts.push_back(Owner->ComponentCount());
   FDeathWatch->FreeNotification(Owner);
-  for (Integer I = 0; I < Owner->ComponentCount(); ++I) AddToClassMap(Owner->Components(I));
+  FileComponentsOf(Owner);
   for (TScrollComponent* Entry : Entries) Fill(Entry);
 }
 
@@ -197,12 +196,7 @@ TScrollComponent* TScrollComponentList::Items(Integer Index) const {
 }
 
 void TScrollComponentList::Rescan() {
-  for (size_t I = 0; I < Owners.size(); ++I) {
-    TComponent* Owner = Owners[I];
-    for (Integer C = OwnerCounts[I]; C < Owner->ComponentCount(); ++C)
-      AddToClassMap(Owner->Components(C));
-    OwnerCounts[I] = Owner->ComponentCount();
-  }
+  for (TComponent* Owner : Owners) FileComponentsOf(Owner);
   for (TScrollComponent* Entry : Entries) {
     Entry->Clear();
     Fill(Entry);
@@ -213,14 +207,16 @@ void TScrollComponentList::RunHandlers() {
   for (size_t I = 0; I < Entries.size(); ++I) Entries[I]->RunHandlers();
 }
 
+void TScrollComponentList::FileComponentsOf(TComponent* Owner) {
+  for (Integer I = 0; I < Owner->ComponentCount(); ++I) AddToClassMap(Owner->Components(I));
+}
+
 void TScrollComponentList::AddToClassMap(TComponent* C) {
   // Watchers are the registry's own; filing them would breed watchers of
   // watchers when a tracked component is also a watched owner.
   if (C->IsClass(_TChildComponent::StaticClass())) return;
-  std::vector<TComponent*>& List = ClassMap[C->ClassType()];
-  if (std::find(List.begin(), List.end(), C) != List.end()) return;
-  List.push_back(C);
-  FFiledClass[C] = C->ClassType();
+  if (!FFiledClass.emplace(C, C->ClassType()).second) return;
+  ClassMap[C->ClassType()].push_back(C);
   FDeathWatch->FreeNotification(C);
 }
 
@@ -239,9 +235,5 @@ void TScrollComponentList::Forget(TComponent* C) {
     if (Class->second.empty()) ClassMap.erase(Class);
     FFiledClass.erase(Filed);
   }
-  auto Owner = std::find(Owners.begin(), Owners.end(), C);
-  if (Owner != Owners.end()) {
-    OwnerCounts.erase(OwnerCounts.begin() + (Owner - Owners.begin()));
-    Owners.erase(Owner);
-  }
+  std::erase(Owners, C);
 }

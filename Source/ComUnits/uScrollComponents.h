@@ -120,8 +120,8 @@ public:
   // Entries in the order they were made; a bad index raises EListError.
   TScrollComponent* Items(Integer Index) const;
 
-  // Files the components appended to each owner since it was last read,
-  // then rebuilds every entry from the class map: grouped by exact class in
+  // Files every component of each owner not filed yet, wherever it stands
+  // in the owner's list, then rebuilds every entry from the class map: grouped by exact class in
   // class-map order, within a class in filing order.
   void Rescan();
   // RunHandlers of every entry, in the order the entries were made.
@@ -137,6 +137,8 @@ private:
   };
 
   void AddToClassMap(TComponent* C);
+  // Files every component of Owner not filed yet.
+  void FileComponentsOf(TComponent* Owner);
   // Lets Entry take every mapped component of its class or a descendant.
   void Fill(TScrollComponent* Entry);
   // A mapped component or a watched owner is going away.
@@ -149,8 +151,7 @@ private:
   // The class each mapped component was filed under: a dying component no
   // longer tells its own class.
   std::map<const TComponent*, const TClassInfo*> FFiledClass;
-  // The watched owners and their component counts when last read.
+  // The watched owners.
   std::vector<TComponent*> Owners;
-  std::vector<Integer> OwnerCounts;
   std::unique_ptr<TDeathWatch> FDeathWatch;
 };

@@ -47,20 +47,28 @@ SELECT g.ID, c.ID
 FROM CLIENTS c
 JOIN numbered g ON g.WHO = c.WHO AND g.K = c.ID % g.N;
 
+-- Coupons are issued on one of the 365 days before today; one to be
+-- redeemed stays issued while its redemption day is still to come.
 INSERT INTO COUPONS (KW_ID, KW_GROUP_ID, ID_CLIENT, SERVICE_ID, AMOUNT, KW_STATE_ID, DATE_CREATE,
                      DATE_EXPIRATION, DATE_SERVICE)
 WITH RECURSIVE
   seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < :COUPONS_PER_CLIENT),
   dated AS (
     SELECT c.ID AS ID_CLIENT, c.ID * 1000 + s.n AS KW_ID,
-           datetime('now', 'localtime', 'start of day', '-' || ((c.ID * 31 + s.n * 17) % 365) || ' days',
+           datetime('now', 'localtime', 'start of day', '-' || (1 + (c.ID * 31 + s.n * 17) % 365) || ' days',
                     '+' || (8 + s.n % 11) || ' hours') AS CREATED,
            (c.ID * 13 + s.n * 7) % 20 AS DICE
     FROM CLIENTS c JOIN seq s
+  ),
+  served AS (
+    SELECT d.*, datetime(CREATED, '+' || (1 + KW_ID % 20) || ' days') AS SERVED FROM dated d
+  ),
+  redeemed AS (
+    SELECT s.*, DICE < 12 AND SERVED <= datetime('now', 'localtime') AS DONE FROM served s
   )
 SELECT KW_ID, CAST(substr(strftime('%Y%m', CREATED), 3) AS INTEGER), ID_CLIENT, 1 + KW_ID % 8, 10 * (1 + KW_ID % 6),
-       CASE WHEN DICE < 12 THEN 4 WHEN DICE < 14 THEN 3 WHEN DICE < 16 THEN 6 ELSE 2 END,
+       CASE WHEN DONE THEN 4 WHEN DICE < 12 THEN 2 WHEN DICE < 14 THEN 3 WHEN DICE < 16 THEN 6 ELSE 2 END,
        CREATED,
        datetime(CREATED, 'start of day', '+90 days', '+23 hours', '+59 minutes', '+59 seconds'),
-       CASE WHEN DICE < 12 THEN datetime(CREATED, '+' || (1 + KW_ID % 20) || ' days') END
-FROM dated;
+       CASE WHEN DONE THEN SERVED END
+FROM redeemed;

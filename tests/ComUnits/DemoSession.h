@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,12 +18,10 @@ class TDemoSession {
 public:
   explicit TDemoSession(const String& Schema = "KMR") {
     static std::atomic<int> Counter{0};
-    const char* ConsoleDir = std::getenv("KELVARIN_CONSOLE_DIR");
-    if (!ConsoleDir) throw std::runtime_error("KELVARIN_CONSOLE_DIR is not set (ctest sets it)");
     FFile = (std::filesystem::path(testing::TempDir()) /
              ("demo-" + std::to_string(::getpid()) + "-" + std::to_string(Counter++) + ".db"))
                 .string();
-    std::filesystem::copy_file(std::filesystem::path(ConsoleDir) / "Kelvarin.db", FFile,
+    std::filesystem::copy_file(std::filesystem::path(KELVARIN_CONSOLE_DIR) / "Kelvarin.db", FFile,
                                std::filesystem::copy_options::overwrite_existing);
     Session.SetName("ConsoleSession");
     Session.SetServer(FFile);

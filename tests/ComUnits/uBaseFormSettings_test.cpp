@@ -223,9 +223,7 @@ TEST_F(GridWatcherTest, TheButtonShowsAfterAnOpenWithAServerFilterAndHidesOnClos
 }
 
 TEST_F(GridWatcherTest, TheButtonShowsTheFilterActionsImageAndPressingItFiltersAgain) {
-  const char* Folder = std::getenv("KELVARIN_CONSOLE_DIR");
-  ASSERT_NE(Folder, nullptr);
-  HMODULE Bitmaps = LoadLibrary(String(Folder) + "/Parvidle.dll");
+  HMODULE Bitmaps = LoadLibrary(String(KELVARIN_CONSOLE_DIR) + "/Parvidle.dll");
   ASSERT_NE(Bitmaps, nullptr) << LastLibraryError();
   TBitmap Image;
   Image.LoadFromResourceID(Bitmaps, 1);

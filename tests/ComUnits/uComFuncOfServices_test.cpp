@@ -1,7 +1,5 @@
 #include "uComFuncOfServices.h"
 
-#include <cstdlib>
-
 #include "ConsoleFolder.h"
 #include "rtl/Exceptions.h"
 #include "uClock.h"
@@ -11,11 +9,9 @@
 namespace {
 
 TEST(GetServiceGUID, TheModuleAnswersItsFirstServiceAndTheHostProgramNothing) {
-  const char* ConsoleDir = std::getenv("KELVARIN_CONSOLE_DIR");
-  ASSERT_NE(ConsoleDir, nullptr) << "ctest sets KELVARIN_CONSOLE_DIR";
-  EXPECT_EQ(LoadServiceGUID(String(ConsoleDir) + "/Kelvarin.dll"),
+  EXPECT_EQ(LoadServiceGUID(String(KELVARIN_CONSOLE_DIR) + "/Kelvarin.dll"),
             "A65BE366-01C4-4882-87AF-A68BB7F89F77");
-  EXPECT_EQ(GetServiceGUID(String(ConsoleDir) + "/Kelvarin.dll"), "");
+  EXPECT_EQ(GetServiceGUID(String(KELVARIN_CONSOLE_DIR) + "/Kelvarin.dll"), "");
   EXPECT_EQ(GetOwnModuleName(), HostExecutableName());
 }
 

@@ -1,6 +1,5 @@
 #include "uComFunctions.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "ModuleUnitsTest.h"
@@ -223,10 +222,8 @@ namespace {
 
 // The navigator takes its glyphs from the bitmap library the build puts in the console's folder.
 TEST(LoadNavigatorGlyphs, GivesEveryButtonItsTwoStateGlyph) {
-  const char* Folder = std::getenv("KELVARIN_CONSOLE_DIR");
-  ASSERT_NE(Folder, nullptr);
   HMODULE Saved = ResLibHandle;
-  ResLibHandle = LoadLibrary(String(Folder) + "/Parvidle.dll");
+  ResLibHandle = LoadLibrary(String(KELVARIN_CONSOLE_DIR) + "/Parvidle.dll");
   ASSERT_NE(ResLibHandle, nullptr) << LastLibraryError();
   TDBNavigator Navigator(nullptr);
   LoadNavigatorGlyphs(&Navigator);

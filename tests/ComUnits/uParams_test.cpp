@@ -197,6 +197,18 @@ TEST_F(Param, TheAfterSetHandlerDoesNotRunItselfAgain) {
   EXPECT_EQ(Listener.AfterCount, 3);
 }
 
+TEST_F(Param, ValueAsPointerIsTheValueByASecondName) {
+  TMyParam* P = NewParam();
+  P->SetValueAsPointer(7);
+  EXPECT_EQ(P->GetDataType(), ptInteger);
+  EXPECT_EQ(Listener.AfterCount, 1);
+  EXPECT_EQ(P->ValueAsPointer().AsInteger(), 7);
+  EXPECT_EQ(Listener.BeforeCount, 1);
+  P->SetReadOnly(true);
+  EXPECT_THROW(P->SetValueAsPointer(8), EAssertionFailed);
+  EXPECT_EQ(P->GetValue().AsInteger(), 7);
+}
+
 TEST_F(Param, PointerAndPersistentParametersKeepTheirValueAside) {
   int Freed = 0;
   int Target = 0;

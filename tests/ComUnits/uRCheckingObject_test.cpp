@@ -147,6 +147,29 @@ TEST_F(RCheckingObject, SetupPreparesFastSelectionQueriesAndATickMakesTheirNoteS
   EXPECT_TRUE(Host.Calls().empty());
 }
 
+TEST_F(RCheckingObject, AQueryClosedByItsSetUpStillReportsItsTicksOnceOpenAgain) {
+  Integer Opens = 0;
+  struct TCounter {
+    Integer& Calls;
+    void Opened(TDataSet*) { ++Calls; }
+  } Counter{Opens};
+  Clients->AfterOpen = MakeEvent<&TCounter::Opened>(&Counter);
+  Clients->MacroByName("NAME_QUERY")->SetAsString("Designed");
+  Clients->Open();
+  MakeChecking();
+  ASSERT_FALSE(Clients->Active()) << "the set-up's macro value closed it";
+  Clients->Open();
+  EXPECT_EQ(Opens, 2) << "the query's own handler still runs";
+  EXPECT_FALSE(Checking->Module()->NeedRefresh);
+  SetCheckFldValue(Clients->FieldByName("RCHECK"), true);
+  EXPECT_TRUE(Checking->Module()->NeedRefresh);
+  EXPECT_TRUE(Checking->HasRChecks("OraQuery1"));
+
+  Checking.reset();
+  EXPECT_EQ(Clients->AfterOpen, MakeEvent<&TCounter::Opened>(&Counter));
+  EXPECT_TRUE(Host.Calls().empty());
+}
+
 TEST_F(RCheckingObject, WholeQueryOperationsMarkEveryRowTheQueryShows) {
   Clients->SQL().SetText(
       StringReplace(Clients->SQL().Text(), "&ORDER",
@@ -211,6 +234,13 @@ TEST_F(RCheckingObject, TheSentTextHasTheParameterValuesAsLiteralsAndNoOrder) {
   Query.SetFilterSQL("DUMMY = 'X'");
   Checking->GetRCheckSQL(&Query, Sql);
   EXPECT_EQ(Sql, "SELECT ':P2' FROM DUAL WHERE 1 = 1 AND (DUMMY = 'X')");
+
+  // Blanks inside literals and quoted names are theirs: only the rest is compacted.
+  Query.SetFilterSQL("");
+  Query.SQL().SetText("SELECT :T,  'a  b',\t\"X  Y\" FROM  DUAL");
+  Query.ParamByName("T")->SetAsString("a \t b");
+  Checking->GetRCheckSQL(&Query, Sql);
+  EXPECT_EQ(Sql, "SELECT 'a \t b', 'a  b', \"X  Y\" FROM DUAL");
 }
 
 TEST_F(RCheckingObject, RefusedOrMisusedMarkingSendsNothingAndAnswersFalse) {

@@ -157,6 +157,12 @@ TEST_F(ScrollComponents, ComponentsAddedToAnOwnerAreTrackedOnlyAfterTheNextResca
   EXPECT_EQ(Names(Queries), (std::vector<String>{"Query1", "Query2", "Query3"}));
   EXPECT_EQ(DataSets->Count(), 4);
   ExpectWatchers(Queries, 2);  // the rebuild replaced the watchers, not doubled them
+
+  // One freed and one added leave the owner's count as it was.
+  Free(Form->FindComponent("Query1"));
+  new TTestQuery(Form.get(), "Query4");
+  Registry.Rescan();
+  EXPECT_EQ(Names(Queries), (std::vector<String>{"Query2", "Query3", "Query4"}));
 }
 
 TEST_F(ScrollComponents, AFreedComponentLeavesItsEntriesAndTheClassMap) {
@@ -203,7 +209,7 @@ TEST_F(ScrollComponents, AddingAWatchedOwnerAgainChangesNothing) {
   Registry.AddOwner(nullptr);
   EXPECT_EQ(Queries->Count(), 2);
   Registry.Rescan();
-  EXPECT_EQ(Queries->Count(), 3) << "the remembered count was not reset";
+  EXPECT_EQ(Queries->Count(), 3) << "the rescan still files what the owner gained";
 }
 
 TEST_F(ScrollComponents, DestroyingAnEntryOrTheRegistryTakesEveryWatcherAway) {

@@ -422,7 +422,7 @@ protected:
   void SetUp() override {
     TGridFixture::SetUp();
     std::filesystem::create_symlink(
-        std::filesystem::path(std::getenv("KELVARIN_CONSOLE_DIR")) / "Vorteline.dll",
+        std::filesystem::path(KELVARIN_CONSOLE_DIR) / "Vorteline.dll",
         Folder / "Vorteline.dll");
   }
   void TearDown() override {

@@ -30,7 +30,7 @@ protected:
 
   // The dialog library of the build, or another one.
   void PutLibrary(const std::filesystem::path& Library =
-                      std::filesystem::path(std::getenv("KELVARIN_CONSOLE_DIR")) /
+                      std::filesystem::path(KELVARIN_CONSOLE_DIR) /
                       "Vorteline.dll") {
     std::filesystem::remove(Folder / "Vorteline.dll");
     std::filesystem::create_symlink(Library, Folder / "Vorteline.dll");

@@ -118,7 +118,7 @@ class ItemPassTest : public HostedFolderTest {
 protected:
   // The progress window of the dialog library in the console's folder.
   void PutLibrary() {
-    fs::create_symlink(fs::path(std::getenv("KELVARIN_CONSOLE_DIR")) / "Vorteline.dll", Folder / "Vorteline.dll");
+    fs::create_symlink(fs::path(KELVARIN_CONSOLE_DIR) / "Vorteline.dll", Folder / "Vorteline.dll");
   }
   static std::vector<Integer> IDs(const TDBItemListEx& List) {
     std::vector<Integer> Result;

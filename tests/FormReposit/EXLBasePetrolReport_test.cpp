@@ -149,7 +149,7 @@ TEST(CaptionTable, CaptionSources) {
 
 // The report workbook names only captions that its report's groups fill.
 TEST(CaptionTable, TemplateCaptionsBelongToTheReportGroups) {
-  auto Book = LoadWorkbook(String(std::getenv("KELVARIN_CONSOLE_DIR")) + "/ReportTemplates/Kelvarin.xls");
+  auto Book = LoadWorkbook(String(KELVARIN_CONSOLE_DIR) + "/ReportTemplates/Kelvarin.xls");
   const TCaptionGroups Coupons = CaptionGroupSet({0, 1, 3, 14});
   struct Case {
     const char* Sheet;

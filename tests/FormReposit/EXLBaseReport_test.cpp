@@ -288,7 +288,7 @@ TEST_F(EXLBaseReportTest, AnUnusableTemporaryFolderIsNamedWithTheReason) {
 
 TEST_F(EXLBaseReportTest, ACancelledBuildShowsNoBoxAndWritesNothing) {
   const String File = Path("out/clients.xls");
-  fs::create_symlink(fs::path(std::getenv("KELVARIN_CONSOLE_DIR")) / "Vorteline.dll", Folder / "Vorteline.dll");
+  fs::create_symlink(fs::path(KELVARIN_CONSOLE_DIR) / "Vorteline.dll", Folder / "Vorteline.dll");
   Module->AddClients({"Иван"});
   Module->ExlRep->OnFormatCell = MakeEvent<&TClientsReportDM::StepPerCell>(Module);
   Module->CreateProgress("Clients", 10);

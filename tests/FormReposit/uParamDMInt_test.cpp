@@ -15,7 +15,7 @@
 namespace {
 
 std::filesystem::path BuiltLibrary(const char* Name) {
-  return std::filesystem::path(std::getenv("KELVARIN_CONSOLE_DIR")) / Name;
+  return std::filesystem::path(KELVARIN_CONSOLE_DIR) / Name;
 }
 
 class ParamDMTest : public ConsoleFolderTest {

@@ -75,7 +75,7 @@ protected:
   }
   void PutLibrary() {
     std::filesystem::create_symlink(
-        std::filesystem::path(std::getenv("KELVARIN_CONSOLE_DIR")) / "Vorteline.dll",
+        std::filesystem::path(KELVARIN_CONSOLE_DIR) / "Vorteline.dll",
         Folder / "Vorteline.dll");
   }
 

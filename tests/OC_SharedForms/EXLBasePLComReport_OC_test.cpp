@@ -61,7 +61,7 @@ struct OCReportTest : ConsoleFolderTest {
   TOCReport* Make() { return Module = Construct<TOCReport>(&Db.Session); }
   // The selection library beside the console, as the service finds it.
   void PutParamLibrary() {
-    std::filesystem::create_symlink(std::filesystem::path(std::getenv("KELVARIN_CONSOLE_DIR")) / "Quenda.dll",
+    std::filesystem::create_symlink(std::filesystem::path(KELVARIN_CONSOLE_DIR) / "Quenda.dll",
                                     Folder / "Quenda.dll");
   }
 

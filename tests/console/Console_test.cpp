@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -17,8 +16,11 @@ struct TRun {
   std::string Output;
 };
 
-TRun RunConsole(const fs::path& Folder, const std::string& Arguments) {
-  std::string Command = "'" + (Folder / "console").string() + "' " + Arguments + " 2>&1 </dev/null";
+// Environment: assignments the console starts with ("NAME='value' ...").
+TRun RunConsole(const fs::path& Folder, const std::string& Arguments,
+                const std::string& Environment = "") {
+  std::string Command = "env " + Environment + " '" + (Folder / "console").string() + "' " +
+                        Arguments + " 2>&1 </dev/null";
   TRun Run{-1, {}};
   FILE* Pipe = popen(Command.c_str(), "r");
   if (!Pipe) return Run;
@@ -30,10 +32,7 @@ TRun RunConsole(const fs::path& Folder, const std::string& Arguments) {
   return Run;
 }
 
-fs::path ConsoleDir() {
-  const char* Dir = std::getenv("KELVARIN_CONSOLE_DIR");
-  return Dir ? fs::path(Dir) : fs::path();
-}
+fs::path ConsoleDir() { return KELVARIN_CONSOLE_DIR; }
 
 TEST(Console, ListsTheServiceItsReportsAndTheEmptyAccessList) {
   TRun Run = RunConsole(ConsoleDir(), "");
@@ -45,6 +44,13 @@ TEST(Console, ListsTheServiceItsReportsAndTheEmptyAccessList) {
         "1  6321E554-FF98-4F86-9A25-A9506725C88A  Реализация талонов по дате погашения",
         "2  F93AA823-54B4-4F2E-BCDD-EABE9158E2EB  Неотоваренные талоны", "Access list: empty"})
     EXPECT_NE(Run.Output.find(Expected), std::string::npos) << Expected << "\n" << Run.Output;
+}
+
+TEST(Console, TakesItsLibrariesFromItsOwnFolderWhateverTheLibraryPathSays) {
+  TRun Run = RunConsole(ConsoleDir(), "", "LD_LIBRARY_PATH='" PLANTED_DIR "'");
+  ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
+  EXPECT_EQ(Run.Output.find("planted"), std::string::npos) << Run.Output;
+  EXPECT_NE(Run.Output.find("Access list: empty"), std::string::npos) << Run.Output;
 }
 
 TEST(Console, UnknownServiceGetsTheNotFoundBoxAndNoResult) {

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,7 @@ using testing::Not;
 namespace {
 
 std::string TemplatePath() {
-  const char* Console = std::getenv("KELVARIN_CONSOLE_DIR");
-  return std::string(Console ? Console : "console") + "/ReportTemplates/Kelvarin.xls";
+  return std::string(KELVARIN_CONSOLE_DIR) + "/ReportTemplates/Kelvarin.xls";
 }
 
 struct TSheetLayout {

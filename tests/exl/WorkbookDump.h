@@ -1,7 +1,7 @@
 #pragma once
-// Test helpers: a scratch folder, and what independent readers from the
-// system's Python (xlrd, openpyxl) find in a written workbook.
-#include <gmock/gmock.h>
+// Test helpers: a scratch folder, what independent readers from the
+// system's Python (xlrd, openpyxl) find in a written workbook, and another
+// spreadsheet program's reading of it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -59,4 +59,12 @@ inline std::vector<std::string> DumpWorkbook(const std::string& FileName) {
   bool Xls = FileName.size() >= 4 && FileName.compare(FileName.size() - 4, 4, ".xls") == 0;
   std::string Script = (Here / (Xls ? "xls_dump.py" : "xlsx_dump.py")).string();
   return CommandLines("/usr/bin/python3 '" + Script + "' '" + FileName + "'");
+}
+
+// Has gnumeric's ssconvert read FileName (any kind of workbook) and write
+// what it read to Target as .xls; it must do so without a word of warning.
+inline void ConvertWithSsconvert(const std::string& FileName, const std::string& Target) {
+  std::vector<std::string> Lines = CommandLines("/usr/bin/ssconvert --export-type=Gnumeric_Excel:excel_biff8 '" +
+                                                FileName + "' '" + Target + "'");
+  EXPECT_TRUE(Lines.empty()) << "ssconvert on " << FileName << ":\n" << testing::PrintToString(Lines);
 }

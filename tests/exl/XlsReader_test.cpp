@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -44,6 +45,24 @@ void ExpectSameSheets(const TWorkbook& Read, const TWorkbook& Written) {
       }
     }
     for (Integer Col = 1; Col <= W.LastColumn(); ++Col) EXPECT_EQ(R.ColumnWidth(Col), W.ColumnWidth(Col));
+  }
+}
+
+// The cells another program kept: values, formulas and merged areas.
+void ExpectSameCells(const TWorkbook& Read, const TWorkbook& Written) {
+  ASSERT_EQ(Read.SheetCount(), Written.SheetCount());
+  for (Integer I = 0; I < Written.SheetCount(); ++I) {
+    const TWorksheet& R = Read.Sheet(I);
+    const TWorksheet& W = Written.Sheet(I);
+    EXPECT_EQ(R.Name(), W.Name());
+    EXPECT_THAT(R.MergedAreas(), testing::UnorderedElementsAreArray(W.MergedAreas())) << W.Name();
+    const Integer Rows = std::max(R.LastRow(), W.LastRow()), Columns = std::max(R.LastColumn(), W.LastColumn());
+    for (Integer Row = 1; Row <= Rows; ++Row)
+      for (Integer Col = 1; Col <= Columns; ++Col) {
+        String Cell = W.Name() + "!" + CellName(Row, Col);
+        EXPECT_EQ(R.Value(Row, Col), W.Value(Row, Col)) << Cell;
+        EXPECT_EQ(R.Formula(Row, Col), W.Formula(Row, Col)) << Cell;
+      }
   }
 }
 
@@ -110,6 +129,21 @@ TEST(XlsReader, ReadsWhatLibreOfficeWrites) {
 
   // What came in goes out again.
   EXPECT_NO_THROW(SaveWorkbook(*Book, Folder.File("again.xls")));
+}
+
+// Gnumeric reads every kind of workbook written here and writes it again as
+// .xls with its own writer; both ways the cells stay as they were.
+TEST(XlsReader, ReadsWhatGnumericMakesOfEveryKindWritten) {
+  std::unique_ptr<TWorkbook> Sample = SampleWorkbook();
+  TScratchFolder Folder;
+  for (const char* Extension : {".xls", ".xlsx", ".xlsm"}) {
+    SCOPED_TRACE(Extension);
+    String Written = Folder.File(String("sample") + Extension);
+    SaveWorkbook(*Sample, Written);
+    String Converted = Written + ".gnumeric.xls";
+    ConvertWithSsconvert(Written, Converted);
+    ExpectSameCells(*LoadWorkbook(Converted), *Sample);
+  }
 }
 
 TEST(XlsReader, RefusesWhatIsNoWorkbook) {

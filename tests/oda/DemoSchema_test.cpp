@@ -297,7 +297,7 @@ TEST_F(DemoSchemaTest, TheDemoDataLooksLikeAFuelCardBusiness) {
   EXPECT_GE(Count("(SELECT DISTINCT KW_STATE_ID FROM KMR.COUPONS)"), 5);
   EXPECT_GT(Count("KMR.COUPONS WHERE KW_STATE_ID = 6"), 0);
   EXPECT_EQ(Count("KMR.COUPONS WHERE DATE_CREATE < datetime('now', 'localtime', '-181 days') "
-                  "OR DATE_CREATE > datetime('now', 'localtime')"), 0);
+                  "OR DATE_CREATE > datetime('now', 'localtime') OR DATE_SERVICE > datetime('now', 'localtime')"), 0);
   EXPECT_EQ(Count("KMR.COUPONS WHERE (KW_STATE_ID = 4) <> (DATE_SERVICE IS NOT NULL)"), 0);
   for (const char* Name : {"E-MAIL&Srv", "E-MAIL&Port", "E-MAIL&ISPswrd", "E-MAIL&Usr", "E-MAIL&Wrd", "E-MAIL&From",
                            "USER_OF_EML", "EML_USER_NAME", "USER_NAME", "FIRM_OF_EML", "EML_FIRM_NAME", "FIRM_NAME",
@@ -312,6 +312,11 @@ TEST(DemoSchemaBuild, ALargeDataSetHasTheSizeAskedFor) {
   EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.CLIENTS"), "300");
   EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.CLIENT_GROUPS"), "12");
   EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.COUPONS"), "1500");
+  // Coupons of the last year, redeemed ones with a redemption time in the past.
+  EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.COUPONS WHERE DATE_CREATE < datetime('now', 'localtime', '-366 days') "
+                      "OR DATE_CREATE > datetime('now', 'localtime') OR DATE_SERVICE > datetime('now', 'localtime') "
+                      "OR DATE_SERVICE < DATE_CREATE OR (KW_STATE_ID = 4) <> (DATE_SERVICE IS NOT NULL)"), "0");
+  EXPECT_NE(Db.Scalar("SELECT COUNT(*) FROM KMR.COUPONS WHERE KW_STATE_ID = 4"), "0");
   EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.CLIENTS c WHERE NOT EXISTS "
                       "(SELECT 1 FROM KMR.CLIENT_GROUP_MEMBERS m WHERE m.ID_CLIENT = c.ID)"), "0");
   EXPECT_EQ(OdaFetchAll(*Db.Connection().Prepare(ClientsQuery())->Open({})).size(), 300u);

@@ -14,6 +14,7 @@
 
 #include "../ComUnits/ConsoleFolder.h"
 #include "../ComUnits/DemoSession.h"
+#include "../exl/WorkbookDump.h"
 #include "CouponReportBuild.h"
 #include "rtl/DateTime.h"
 #include "rtl/Files.h"
@@ -32,7 +33,7 @@ class CouponReportTest : public HostedFolderTest {
 public:
   void SetUp() override {
     HostedFolderTest::SetUp();
-    fs::path Built = std::getenv("KELVARIN_CONSOLE_DIR");
+    fs::path Built = KELVARIN_CONSOLE_DIR;
     fs::create_directories(Folder / "out");
     for (const char* Name : {"Quenda.dll", "Vorteline.dll", "ReportTemplates"})
       fs::create_symlink(Built / Name, Folder / Name);
@@ -69,12 +70,18 @@ public:
   }
 
   // Builds, saves under Name (the extension by the export type) and reads
-  // the workbook back.
+  // the workbook back. Gnumeric reads it too, without a warning, and what
+  // it makes of it holds the same rows.
   TSheetRows Build(const TCouponRun& Run, const std::string& Name = "report") {
     IPtr<IServiceReport> Report = Prepare(Run);
     Saved = ExportFileName(OutFile(Name + ".xls"));
     EXPECT_TRUE(Report->SaveToFile(Saved));
-    return ReadRows(Saved);
+    const std::string Converted = Saved + ".gnumeric.xls";
+    ConvertWithSsconvert(Saved, Converted);
+    TSheetRows ConvertedRows = ReadRows(Converted);
+    TSheetRows Rows = ReadRows(Saved);
+    EXPECT_EQ(ConvertedRows, Rows) << Saved;
+    return Rows;
   }
 
   std::string OutFile(const std::string& Name) const { return (Folder / "out" / Name).string(); }

@@ -1,7 +1,6 @@
 // The describing exports, called through the built module as the console calls them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "ServiceExports.h"
@@ -18,9 +17,7 @@ const char ServiceName[] = "A65BE366-01C4-4882-87AF-A68BB7F89F77";
 class ExportsTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    const char* Folder = std::getenv("KELVARIN_CONSOLE_DIR");
-    ASSERT_NE(Folder, nullptr) << "KELVARIN_CONSOLE_DIR names the folder of the built module";
-    Module = LoadLibrary(String(Folder) + "/Kelvarin.dll");
+    Module = LoadLibrary(String(KELVARIN_CONSOLE_DIR) + "/Kelvarin.dll");
     ASSERT_NE(Module, HMODULE(0)) << LastLibraryError();
   }
   static void TearDownTestSuite() { FreeLibrary(Module); }

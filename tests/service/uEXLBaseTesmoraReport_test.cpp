@@ -27,14 +27,18 @@ protected:
 TEST_F(TEXLBaseTesmoraReportTest, DictionaryOfEachReport) {
   struct TCase {
     Integer Report;
+    const char* Name;
     TCaptionGroups Groups;
-  } Cases[] = {{0, CaptionGroupSet({0, 1, 3, 14})}, {1, CaptionGroupSet({0, 1, 3, 14, 20})},
-               {2, CaptionGroupSet({0, 1, 3, 14})}};
+  } Cases[] = {{0, "EXLTesmoraClient", CaptionGroupSet({0, 1, 3, 14})},
+               {1, "EXLTesmoraRealiz", CaptionGroupSet({0, 1, 3, 14, 20})},
+               {2, "EXLTesmoraUnrealiz", CaptionGroupSet({0, 1, 3, 14})}};
   for (const TCase& Case : Cases) {
     TCouponRun Run = RunOf(Case.Report, {102});
     IPtr<IServiceReport> Report = Prepare(Run);
     TEXLBaseTesmoraReport* M = Module(Report);
     SCOPED_TRACE(Case.Report);
+    // Messages about the module quote its name.
+    EXPECT_EQ(Report->GetName(), Case.Name);
     EXPECT_EQ(Dict(M, "Title"), CouponReportTitle(Case.Report) + " (" + rstrClients + ")");
     EXPECT_EQ(Dict(M, "DT1"), FormatDateTime(M->DateTimeFormat(), Run.From));
     EXPECT_EQ(Dict(M, "DT2"), FormatDateTime(M->DateTimeFormat(), Run.To));
