@@ -110,6 +110,10 @@ public:
     return Default;
   }
   bool InputText(const String&, const String&, String&) override { return true; }
+  bool ChooseMany(const String&, const String&, const std::vector<String>&,
+                  std::vector<Integer>&) override {
+    return true;
+  }
 };
 
 TDateTime ParseDate(const std::string& Text) {

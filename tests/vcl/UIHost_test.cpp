@@ -177,4 +177,61 @@ TEST_F(RecordingHostTest, AnswersChoicesAndTextsFromTheirQueuesThenTheDefaults) 
   EXPECT_EQ(Host.Calls()[4].Value, "Omsk");
 }
 
+TEST(TerminalHost, TakesSeveralItemsByNumbersOrAllAndKeepsTheProposalOnABadLine) {
+  struct Case {
+    const char* Line;
+    bool Confirmed;
+    std::vector<Integer> Chosen;
+    const char* Printed;
+  } Cases[] = {
+      {"1,3", true, {0, 2}, "> 1. Omsk, 3. Tomsk\n"},
+      {" 3 , 1,3", true, {0, 2}, "> 1. Omsk, 3. Tomsk\n"},
+      {"ALL", true, {0, 1, 2}, "> 1. Omsk, 2. Moscow, 3. Tomsk\n"},
+      {"Cancel", false, {1}, "> Cancel\n"},
+      {"", true, {1}, "> 2. Moscow\n"},
+      // A bad line is reported and leaves the proposal confirmed.
+      {"1,4", true, {1}, "(\"1,4\" names no items of this choice"},
+      {"1,,2", true, {1}, "names no items"},
+      {"Omsk", true, {1}, "names no items"},
+  };
+  const std::vector<String> Towns{"Omsk", "Moscow", "Tomsk"};
+  for (const Case& C : Cases) {
+    std::istringstream Script(String(C.Line) + "\n");
+    std::ostringstream Out;
+    TTerminalUIHost Host(Out, Script);
+    std::vector<Integer> Chosen{1};
+    EXPECT_EQ(Host.ChooseMany("Clients", "Towns", Towns, Chosen), C.Confirmed) << C.Line;
+    EXPECT_EQ(Chosen, C.Chosen) << C.Line;
+    EXPECT_NE(Out.str().find(C.Printed), String::npos) << C.Line << "\n--\n" << Out.str();
+  }
+  std::ostringstream Out;
+  TTerminalUIHost NoScript(Out);
+  std::vector<Integer> Chosen{0, 2};
+  EXPECT_TRUE(NoScript.ChooseMany("Clients", "Towns", Towns, Chosen));
+  EXPECT_EQ(Chosen, (std::vector<Integer>{0, 2}));
+  EXPECT_EQ(Out.str(),
+            "[choice of several] Clients\nTowns\n  1. [x] Omsk\n  2. [ ] Moscow\n  3. [x] Tomsk\n"
+            "> 1. Omsk, 3. Tomsk\n");
+}
+
+TEST_F(RecordingHostTest, AnswersChoicesOfSeveralFromTheirQueueThenTheProposal) {
+  Host.AnswerMany(std::vector<Integer>{0, 2});
+  Host.AnswerMany(std::nullopt);
+  Host.Answer(IDNO);  // a box's answer is not taken by a choice of several
+  std::vector<Integer> Chosen{1};
+  EXPECT_TRUE(Host.ChooseMany("Clients", "Towns", {"Omsk", "Moscow", "Tomsk"}, Chosen));
+  EXPECT_EQ(Chosen, (std::vector<Integer>{0, 2}));
+  EXPECT_FALSE(Host.ChooseMany("Clients", "Towns", {"Omsk", "Moscow", "Tomsk"}, Chosen));
+  EXPECT_EQ(Chosen, (std::vector<Integer>{0, 2}));
+  EXPECT_TRUE(Host.ChooseMany("Clients", "Towns", {"Omsk", "Moscow", "Tomsk"}, Chosen));
+  EXPECT_EQ(MessageBox(0, "Save?", "", MB_YESNO), IDNO);
+  ASSERT_EQ(Host.Calls().size(), 4u);
+  EXPECT_EQ(Host.Calls()[0].Kind, TRecordingUIHost::ckChooseMany);
+  EXPECT_EQ(Host.Calls()[0].Text, "Towns");
+  EXPECT_EQ(Host.Calls()[0].Items, (std::vector<String>{"Omsk", "Moscow", "Tomsk"}));
+  EXPECT_EQ(Host.Calls()[0].Chosen, (std::vector<Integer>{0, 2}));
+  EXPECT_EQ(Host.Calls()[1].Answer, IDCANCEL);
+  EXPECT_EQ(Host.Calls()[2].Answer, IDOK);
+}
+
 }  // namespace

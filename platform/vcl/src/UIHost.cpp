@@ -1,5 +1,6 @@
 #include "vcl/UIHost.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -27,6 +28,28 @@ Integer ButtonNamed(const String& Line, const std::vector<Integer>& Buttons) {
   for (Integer Button : Buttons)
     if (SameText(Line, ButtonName(Button)) || Line == IntToStr(Button)) return Button;
   return 0;
+}
+
+// The indexes a line names: item numbers separated by commas, each once and
+// ascending, or "all"; nullopt when a part is no item's number.
+std::optional<std::vector<Integer>> NumberedItems(const String& Line, size_t Count) {
+  std::vector<Integer> Chosen;
+  if (SameText(Line, "all")) {
+    for (size_t I = 0; I < Count; ++I) Chosen.push_back(Integer(I));
+    return Chosen;
+  }
+  for (size_t Start = 0; Start <= Line.size();) {
+    const size_t End = std::min(Line.find(',', Start), Line.size());
+    Integer Number = 0;
+    if (!TryStrToInt(Trim(Line.substr(Start, End - Start)), Number) || Number < 1 ||
+        size_t(Number) > Count)
+      return std::nullopt;
+    Chosen.push_back(Number - 1);
+    Start = End + 1;
+  }
+  std::sort(Chosen.begin(), Chosen.end());
+  Chosen.erase(std::unique(Chosen.begin(), Chosen.end()), Chosen.end());
+  return Chosen;
 }
 
 }  // namespace
@@ -166,6 +189,32 @@ bool TTerminalUIHost::InputText(const String& Caption, const String& Prompt, Str
   return true;
 }
 
+bool TTerminalUIHost::ChooseMany(const String& Caption, const String& Prompt,
+                                 const std::vector<String>& Items, std::vector<Integer>& Chosen) {
+  FOut << TrimRight("[choice of several] " + Caption) << "\n" << Prompt << "\n";
+  for (size_t I = 0; I < Items.size(); ++I) {
+    const bool Ticked = std::find(Chosen.begin(), Chosen.end(), Integer(I)) != Chosen.end();
+    FOut << "  " << I + 1 << ". [" << (Ticked ? "x" : " ") << "] " << Items[I] << "\n";
+  }
+  String Line;
+  if (NextLine(Line) && SameText(Line, "cancel")) {
+    FOut << "> Cancel\n" << std::flush;
+    return false;
+  }
+  if (!Line.empty()) {
+    if (auto Named = NumberedItems(Line, Items.size()))
+      Chosen = std::move(*Named);
+    else
+      FOut << "(\"" << Line << "\" names no items of this choice: numbers from 1 to "
+           << Items.size() << " separated by commas, \"all\" or \"cancel\")\n";
+  }
+  FOut << ">";
+  for (size_t I = 0; I < Chosen.size(); ++I)
+    FOut << (I ? ", " : " ") << Chosen[I] + 1 << ". " << Items[size_t(Chosen[I])];
+  FOut << (Chosen.empty() ? " (none)\n" : "\n") << std::flush;
+  return true;
+}
+
 bool TTerminalUIHost::NextLine(String& Line) {
   if (FAnswers.empty()) return false;
   Line = Trim(FAnswers.front());
@@ -236,11 +285,25 @@ bool TRecordingUIHost::InputText(const String& Caption, const String& Prompt, St
   return Accepted;
 }
 
+bool TRecordingUIHost::ChooseMany(const String& Caption, const String& Prompt,
+                                  const std::vector<String>& Items, std::vector<Integer>& Chosen) {
+  bool Accepted = true;
+  if (!FManyAnswers.empty()) {
+    Accepted = FManyAnswers.front().has_value();
+    if (Accepted) Chosen = *FManyAnswers.front();
+    FManyAnswers.pop_front();
+  }
+  FCalls.push_back(TCall{ckChooseMany, 0, Prompt, Caption, MB_OK, Accepted ? IDOK : IDCANCEL, 0, 0,
+                         Items, {}, Chosen});
+  return Accepted;
+}
+
 void TRecordingUIHost::Clear() {
   FCalls.clear();
   FBeeps.clear();
   FAnswers.clear();
   FTextAnswers.clear();
+  FManyAnswers.clear();
   FCancelProgress = false;
 }
 

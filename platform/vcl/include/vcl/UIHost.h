@@ -34,6 +34,12 @@ public:
   // A dialog asking for one line of text, Value holding the proposal and
   // then the answer; False when the user cancels.
   virtual bool InputText(const String& Caption, const String& Prompt, String& Value) = 0;
+  // A dialog of the maker's library offering Items to tick: Chosen holds
+  // the indexes ticked beforehand and then, when the user confirms, the
+  // indexes ticked, ascending; False when the user cancels, Chosen left as
+  // it was. The proposal stands when nobody chooses.
+  virtual bool ChooseMany(const String& Caption, const String& Prompt,
+                          const std::vector<String>& Items, std::vector<Integer>& Chosen) = 0;
 };
 
 // The host in use: the one set, else a terminal host on standard output
@@ -62,7 +68,9 @@ String IconName(UINT Flags);
 // (any case), when it is next, is the user cancelling at that change.
 // A choice takes an item's number (from 1) or text, a text dialog the whole
 // line; "cancel" (any case) cancels either, and without a script line the
-// default item or the proposed text stands.
+// default item or the proposed text stands. A choice of several takes the
+// items' numbers separated by commas, or "all"; a line that is neither (a
+// number out of range too) is reported and the proposal stands.
 class TTerminalUIHost : public TUIHost {
 public:
   // An empty AnswersFile means no script; one that cannot be read raises
@@ -82,6 +90,8 @@ public:
   Integer Choose(const String& Caption, const String& Prompt, const std::vector<String>& Items,
                  Integer Default) override;
   bool InputText(const String& Caption, const String& Prompt, String& Value) override;
+  bool ChooseMany(const String& Caption, const String& Prompt, const std::vector<String>& Items,
+                  std::vector<Integer>& Chosen) override;
 
 private:
   // The next script line; false when the script has run out.
@@ -95,7 +105,8 @@ private:
 // Records every call with its arguments. Boxes and choices are answered
 // from a queue of answers, then with their default button (OK for a plain
 // box) or default item; text dialogs from a queue of texts, then with the
-// proposed text. Progress changes go on until CancelProgress is asked for.
+// proposed text; choices of several from a queue of their own, then with the
+// proposal. Progress changes go on until CancelProgress is asked for.
 class TRecordingUIHost : public TUIHost {
 public:
   enum TCallKind {
@@ -105,7 +116,8 @@ public:
     ckProgress,
     ckCloseProgress,
     ckChoose,
-    ckInputText
+    ckInputText,
+    ckChooseMany
   };
   struct TCall {
     TCallKind Kind;
@@ -121,6 +133,8 @@ public:
     std::vector<String> Items = {};
     // A text dialog: the text it ended with; Answer is IDOK or IDCANCEL.
     String Value = {};
+    // A choice of several: the indexes it ended with; Answer is IDOK or IDCANCEL.
+    std::vector<Integer> Chosen = {};
   };
 
   Integer MessageBox(HWND Owner, const String& Text, const String& Caption, UINT Flags) override;
@@ -135,11 +149,18 @@ public:
   Integer Choose(const String& Caption, const String& Prompt, const std::vector<String>& Items,
                  Integer Default) override;
   bool InputText(const String& Caption, const String& Prompt, String& Value) override;
+  // Recorded with Prompt as Text.
+  bool ChooseMany(const String& Caption, const String& Prompt, const std::vector<String>& Items,
+                  std::vector<Integer>& Chosen) override;
 
   // The answer of the next box (a button) or choice (an index, -1 cancels).
   void Answer(Integer Button) { FAnswers.push_back(Button); }
   // The text the next text dialog is given; nullopt cancels it.
   void AnswerText(std::optional<String> Text) { FTextAnswers.push_back(std::move(Text)); }
+  // The indexes the next choice of several ends with; nullopt cancels it.
+  void AnswerMany(std::optional<std::vector<Integer>> Chosen) {
+    FManyAnswers.push_back(std::move(Chosen));
+  }
   // Boxes and messages in the order they were shown.
   const std::vector<TCall>& Calls() const { return FCalls; }
   // The type of every beep.
@@ -157,4 +178,5 @@ private:
   std::deque<Integer> FAnswers;
   std::deque<std::optional<String>> FTextAnswers;
   bool FCancelProgress = false;
+  std::deque<std::optional<std::vector<Integer>>> FManyAnswers;
 };
