@@ -52,16 +52,6 @@ bool IsTickedForSetting(const TField* Field, TCheckKind Kind) {
   return false;
 }
 
-// Writes Value into the current row, posting it unless the data set was
-// being edited already.
-void WriteCheckValue(TField* Field, const Variant& Value) {
-  TDataSet* DataSet = Field->DataSet();
-  bool Editing = DataSet->State() == dsEdit || DataSet->State() == dsInsert;
-  if (!Editing) DataSet->Edit();
-  Field->SetValue(Value);
-  if (!Editing) DataSet->Post();
-}
-
 Variant CheckValue(TCheckKind Kind, bool Ticked) {
   switch (Kind) {
     case TCheckKind::String:
@@ -169,15 +159,27 @@ bool GetCheckFldValue(const TField* Field) {
   return false;
 }
 
-void SetCheckFldValue(TField* Field, bool Value) {
+void SetCheckFldValue(TField* Field, bool Value) { SetCheckFldValue(Field, Value, GetStoreSelect()); }
+
+void SetCheckFldValue(TField* Field, bool Value, bool StoreSelect) {
   Assert(Field != nullptr, "TBaseForm.SetCheckFldValue: pFld=nil");
   TCheckKind Kind = CheckKindOf(Field);
   if (Kind == TCheckKind::Other || IsTickedForSetting(Field, Kind) == Value) return;
-  Variant Previous = Field->Value();
-  WriteCheckValue(Field, CheckValue(Kind, Value));
-  // A row the server did not mark must not look marked.
-  if (GetStoreSelect() && !Set_ORDER_LINES_REPORT(Field->DataSet(), Value))
-    WriteCheckValue(Field, Previous);
+  TDataSet* DataSet = Field->DataSet();
+  const bool Editing = DataSet->State() == dsEdit || DataSet->State() == dsInsert;
+  if (!Editing) DataSet->Edit();
+  const Variant Previous = Field->Value();
+  Field->SetValue(CheckValue(Kind, Value));
+  // The server marks the row while it is current: posting may move off it
+  // when a filter on the check field no longer keeps it. A row the server
+  // did not mark must not look marked.
+  if (!StoreSelect || Set_ORDER_LINES_REPORT(DataSet, Value)) {
+    if (!Editing) DataSet->Post();
+  } else if (Editing) {
+    Field->SetValue(Previous);
+  } else {
+    DataSet->Cancel();
+  }
 }
 
 String CheckCondition(const TField* Field) {
@@ -204,8 +206,9 @@ String AddFilter(const String& Filter, const String& Condition) {
   return Filter + " AND " + Condition;
 }
 
-bool GetStoreSelect() {
-  TIniFile* Ini = GetComSettingsIni();
+bool GetStoreSelect() { return ReadStoreSelect(GetComSettingsIni()); }
+
+bool ReadStoreSelect(const TIniFile* Ini) {
   return !Ini || Ini->ReadBool("COM_SETTINGS", "StoreSelect", true);
 }
 

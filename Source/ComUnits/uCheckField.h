@@ -13,6 +13,8 @@
 #include "rtl/Object.h"
 #include "rtl/Types.h"
 
+class TIniFile;
+
 // Whether the current row is ticked (a float must hold exactly 1).
 bool GetCheckFldValue(const TField* Field);
 // Ticks or unticks the current row: nothing when it already is so;
@@ -20,6 +22,9 @@ bool GetCheckFldValue(const TField* Field);
 // edited) and, while StoreSelect is on, the mark is stored on the server.
 // When the server refuses, the field gets its previous value back.
 void SetCheckFldValue(TField* Field, bool Value);
+// The same with the StoreSelect setting given, for code that reads the
+// settings file itself rather than through this module's settings.
+void SetCheckFldValue(TField* Field, bool Value, bool StoreSelect);
 // The filter condition that keeps the ticked rows ("RCHECK='+'",
 // "RCHECK=1"); empty for a field of another kind.
 String CheckCondition(const TField* Field);
@@ -29,6 +34,8 @@ String AddFilter(const String& Filter, const String& Condition);
 
 // [COM_SETTINGS] StoreSelect of "Settings.ini", on by default.
 bool GetStoreSelect();
+// The same from the settings file Ini (nil: the default).
+bool ReadStoreSelect(const TIniFile* Ini);
 // DataSet is an Oracle query whose rows can be marked on the server: it
 // has the field ROWID_QUERY and the macro GUID_SERVICE.
 bool CanStoreSelect(const TDataSet* DataSet);

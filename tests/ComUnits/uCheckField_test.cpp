@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "ClientsQuery.h"
 #include "ModuleUnitsTest.h"
 #include "DemoSession.h"
 #include "db/ClientDataSet.h"
@@ -144,16 +145,8 @@ protected:
     Query->SetName("OraQuery1");
     Query->SetSession(&Db.Session);
     Query->SetLocalUpdate(true);
-    Query->SQL().SetText(
-        "SELECT DECODE(x.guid_service, NULL, '-', '+') AS rcheck,\r\nv.*\r\n"
-        "FROM   &shema.v_kmrclient v,\r\n&shema.x$order_lines_report x\r\n"
-        "WHERE  &guid_service = x.guid_service(+)\r\nAND    &name_query = x.name_query(+)\r\n"
-        "AND    v.rowid_query = x.rowid_query(+)\r\n&ORDER &field");
-    Query->MacroByName("shema")->SetValue("KMR");
-    Query->MacroByName("ORDER")->SetValue("ORDER BY");
-    Query->MacroByName("field")->SetValue("ID");
-    Query->MacroByName("GUID_SERVICE")->SetAsString(ServiceGuid);
-    Query->MacroByName("NAME_QUERY")->SetAsString("OraQuery1");
+    Query->SQL().SetText(ClientsQuerySql);
+    SetClientsMacros(*Query, ServiceGuid);
     Query->SetFetchAll(true);
     Query->Open();
     return Query;
@@ -194,6 +187,16 @@ TEST_F(CheckFieldOnServer, ATickGoesToTheMarksTableAndComesBackWithTheQuery) {
   Reopen();
   EXPECT_FALSE(GetCheckFldValue(Check()));
   EXPECT_TRUE(Host.Calls().empty());
+}
+
+TEST_F(CheckFieldOnServer, ARowTheTickTakesOutOfTheFilterIsTheOneMarked) {
+  Clients->SetFilter("RCHECK='-'");
+  Clients->SetFiltered(true);
+  Clients->Next();
+  const String Ticked = Rowid();
+  SetCheckFldValue(Check(), true);
+  EXPECT_NE(Rowid(), Ticked) << "the row left the filter";
+  EXPECT_EQ(Marks(), "1:" + Ticked);
 }
 
 TEST_F(CheckFieldOnServer, AnUnchangedTickWritesNothingLocallyOrOnTheServer) {

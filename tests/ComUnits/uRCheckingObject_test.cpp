@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ClientsQuery.h"
 #include "ModuleUnitsTest.h"
 #include "DemoSession.h"
 #include "rtl/DateTime.h"
@@ -35,16 +36,8 @@ class RCheckingObject : public ModuleUnitsTest {
 protected:
   void SetUp() override {
     ModuleUnitsTest::SetUp();
-    Clients = MakeQuery(
-        "OraQuery1",
-        "SELECT DECODE(x.guid_service, NULL, '-', '+') AS rcheck,\r\nv.*\r\n"
-        "FROM   &shema.v_kmrclient v,\r\n&shema.x$order_lines_report x\r\n"
-        "WHERE  &guid_service = x.guid_service(+)\r\nAND    &name_query = x.name_query(+)\r\n"
-        "AND    v.rowid_query = x.rowid_query(+)\r\n&ORDER &field");
-    Clients->MacroByName("ORDER")->SetValue("ORDER BY");
-    Clients->MacroByName("field")->SetValue("ID");
-    Clients->MacroByName("GUID_SERVICE")->SetAsString(ServiceGuid);
-    Clients->MacroByName("NAME_QUERY")->SetAsString("OraQuery1");
+    Clients = MakeQuery("OraQuery1", ClientsQuerySql);
+    SetClientsMacros(*Clients, ServiceGuid);
     Members =
         MakeQuery("oqGroupItem", "SELECT '+' AS rcheck, rowid_query FROM &shema.v_grpclient cl");
     Clients->Open();
