@@ -1,13 +1,11 @@
 // The parameter data module: the service parameters of a schema, read once
 // when the module is made.
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <type_traits>
 
 #include "Quenda/Quenda.h"
-#include "oda/OraConnection.h"
-#include "oda/OraCursor.h"
+#include "Statements.h"
 #include "oda/OraSession.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -54,23 +52,12 @@ void SetStoredValue(TMyParam& Param, const String& Type, const Variant& Stored) 
   }
 }
 
-// The schema goes into the statement, so it must be a plain name.
-bool IsPlainName(const String& S) {
-  for (char C : S)
-    if (!(std::isalnum(static_cast<unsigned char>(C)) || C == '_' || C == '$')) return false;
-  return true;
-}
-
 class TParamDM : public TInterfacedObject, public IParamDM {
 public:
   TParamDM(TOraSession& Session, const String& Schema) {
-    if (!IsPlainName(Schema)) throw Exception("Quenda: \"" + Schema + "\" is no schema name");
-    const String Table = Schema.empty() ? "SERVICE_PARAMS" : Schema + ".SERVICE_PARAMS";
-    auto Cursor = Session.Connection()
-                      .Prepare("SELECT NAME, PARAM_TYPE, VALUE FROM " + Table + " ORDER BY NAME")
-                      ->Open({});
-    std::vector<Variant> Row;
-    while (Cursor->Fetch(Row)) {
+    for (const auto& Row : SelectRows(Session, "SELECT NAME, PARAM_TYPE, VALUE FROM " +
+                                                   SchemaObject(Schema, "SERVICE_PARAMS") +
+                                                   " ORDER BY NAME")) {
       TMyParam& Param = NewParam(Row[0].AsString());
       SetStoredValue(Param, UpperCase(Row[1].AsString()), Row[2]);
     }
