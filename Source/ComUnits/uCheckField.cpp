@@ -159,7 +159,9 @@ bool GetCheckFldValue(const TField* Field) {
   return false;
 }
 
-void SetCheckFldValue(TField* Field, bool Value) { SetCheckFldValue(Field, Value, GetStoreSelect()); }
+void SetCheckFldValue(TField* Field, bool Value) {
+  SetCheckFldValue(Field, Value, GetStoreSelect());
+}
 
 void SetCheckFldValue(TField* Field, bool Value, bool StoreSelect) {
   Assert(Field != nullptr, "TBaseForm.SetCheckFldValue: pFld=nil");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -90,14 +91,6 @@ TEST_F(QuendaDialogs, TheServiceChooserFillsTheListOnAConfirmationOnly) {
   EXPECT_EQ(Host.Calls().back().Chosen.size(), 8u) << "a list meaning all proposes all";
 }
 
-TEST_F(QuendaDialogs, ASchemaThatIsNoPlainNameIsRefusedBeforeAnyDialog) {
-  PutLibrary();
-  TDBItemList List;
-  EXPECT_THROW(GetServiceList1(&Db.Session, "KMR.SERVICES --", &List), Exception);
-  EXPECT_THROW(GetSelClientByGroup(&Db.Session, "KMR x", nullptr, true), Exception);
-  EXPECT_TRUE(Host.Calls().empty());
-}
-
 // The clients query of the form; ticks are read back locally and on the server.
 class GroupSelection : public QuendaDialogs {
 protected:
@@ -176,10 +169,29 @@ TEST_F(GroupSelection, TicksTheMembersOfTheChosenGroupHereAndOnTheServer) {
   }
 }
 
-TEST_F(GroupSelection, ACancelTicksNothingAndStoreSelectOffKeepsTheTicksLocal) {
+TEST_F(GroupSelection, ASchemaThatIsNoPlainNameIsRefusedBeforeAnyDialog) {
+  TDBItemList List;
+  const auto Refusal = [](const std::function<void()>& Call) {
+    try {
+      Call();
+    } catch (const Exception& E) {
+      return E.Message();
+    }
+    return String("(no refusal)");
+  };
+  EXPECT_EQ(Refusal([&] { GetServiceList1(&Db.Session, "KMR.SERVICES --", &List); }),
+            "Quenda: \"KMR.SERVICES --\" is no schema name");
+  EXPECT_EQ(Refusal([&] { GetSelClientByGroup(&Db.Session, "KMR x", Clients.get(), true); }),
+            "Quenda: \"KMR x\" is no schema name");
+  EXPECT_TRUE(Host.Calls().empty());
+}
+
+TEST_F(GroupSelection, ACancelOrNoChoiceTicksNothingAndStoreSelectOffKeepsTheTicksLocal) {
   Host.Answer(-1);
   GetSelClientByGroup(&Db.Session, "KMR", Clients.get(), true);
+  GetSelClientByGroup(&Db.Session, "KMR", Clients.get(), true);  // nobody chooses
   EXPECT_TRUE(Ticked().empty());
+  EXPECT_EQ(Host.Calls().size(), 2u);
 
   WriteFile("Settings.ini", "[COM_SETTINGS]\nStoreSelect=0\n");
   Host.Answer(3);

@@ -63,11 +63,11 @@ private:
   TBookmark FPlace;
 };
 
-// Ticks the rows of DataSet whose ID is one of Clients. The rows are found
-// first: a tick may take a row out of a filter on the check field.
-void TickClients(TDataSet& DataSet, const std::set<double>& Clients) {
-  TField* Check = DataSet.FieldByName("RCHECK");
-  TField* ID = DataSet.FieldByName("ID");
+// Ticks (Check) the rows of ID's data set whose ID is one of Clients. The
+// rows are found first: a tick may take a row out of a filter on the check
+// field.
+void TickClients(TField* ID, TField* Check, const std::set<double>& Clients) {
+  TDataSet& DataSet = *ID->DataSet();
   // This library has its own copy of the module's settings, never started:
   // the workstation's StoreSelect is read from the file itself.
   const std::unique_ptr<TIniFile> Settings(OpenConsoleIni("Settings.ini"));
@@ -110,15 +110,18 @@ bool GetServiceList1(TOraSession* Session, const char* Schema, TDBItemList* List
 
 void GetSelClientByGroup(TOraSession* Session, const char* Schema, TDataSet* DataSet, bool Firms) {
   Assert(DataSet != nullptr, "Quenda.GetSelClientByGroup: DataSet = nil");
+  TField* ID = DataSet->FieldByName("ID");
+  TField* Check = DataSet->FieldByName("RCHECK");
   TOraSession& Server = SessionOf(Session);
   const String Owner = TextOf(Schema);
-  const auto Groups = SelectRows(
-      Server, "SELECT ID, NAME FROM " + SchemaObject(Owner, "V_GROUP") + " WHERE WHO = :WHO ORDER BY NAME",
-      {{"WHO", Variant(Firms ? 1 : 0)}});
+  const auto Groups = SelectRows(Server,
+                                 "SELECT ID, NAME FROM " + SchemaObject(Owner, "V_GROUP") +
+                                     " WHERE WHO = :WHO ORDER BY NAME",
+                                 {{"WHO", Variant(Firms ? 1 : 0)}});
   const Integer Index =
       GetUIHost().Choose("Группы клиентов", Firms ? "Выделить клиентов группы фирм:"
                                                   : "Выделить клиентов группы частных лиц:",
-                         IdNameTexts(Groups), 0);
+                         IdNameTexts(Groups), -1);
   if (Index < 0 || size_t(Index) >= Groups.size()) return;
   std::set<double> Clients;
   for (const auto& Row : SelectRows(Server,
@@ -126,7 +129,7 @@ void GetSelClientByGroup(TOraSession* Session, const char* Schema, TDataSet* Dat
                                         " WHERE ID_GROUP = :ID_GROUP",
                                     {{"ID_GROUP", Groups[size_t(Index)][0]}}))
     Clients.insert(Row[0].AsDouble());
-  TickClients(*DataSet, Clients);
+  TickClients(ID, Check, Clients);
 }
 
 }  // extern "C"

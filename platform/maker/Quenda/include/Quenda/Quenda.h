@@ -38,7 +38,8 @@ using TGetServiceList1 = bool (*)(TOraSession* Session, const char* Schema, TDBI
 // Lets the user choose one of Schema's client groups of firms (Firms) or of
 // private persons, and ticks the rows of the group's clients that DataSet
 // shows (by its fields ID and RCHECK), storing each tick on the server as
-// the workstation's StoreSelect says. A cancel changes nothing.
+// the workstation's StoreSelect says. A cancel, or nobody choosing, changes
+// nothing.
 using TGetSelClientByGroup = void (*)(TOraSession* Session, const char* Schema, TDataSet* DataSet,
                                       bool Firms);
 }  // namespace Quenda
