@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "MailChecks.h"
+#include "rtl/Files.h"
 #include "rtl/Format.h"
+#include "rtl/Strings.h"
 #include "uVortelineInt.h"
 
 namespace {
@@ -117,7 +119,8 @@ String TMailSender::Send(const String& Address, const std::vector<TMailAttachmen
     curl_mime_filedata(Part, Attachment.FileName.c_str());
     // The name goes in the disposition below, encoded when it must be.
     curl_mime_filename(Part, nullptr);
-    curl_mime_type(Part, "application/octet-stream");
+    curl_mime_type(Part, SameText(ExtractFileExt(Attachment.Name), ".zip") ? "application/zip"
+                                                                           : "application/octet-stream");
     curl_mime_encoder(Part, "base64");
     TSlist PartHeaders;
     Append(PartHeaders,
