@@ -18,21 +18,24 @@
 
 extern char** environ;
 
+// What the server refuses or requires.
+struct TTestSmtpOptions {
+  std::vector<std::string> Rejected;  // recipients the server refuses
+  std::string Login;                  // a login the server requires, with Password
+  std::string Password;
+  bool Tls = false;                   // offer STARTTLS with an untrusted certificate
+};
+
 class TTestSmtpServer {
 public:
-  struct TOptions {
-    std::vector<std::string> Rejected;  // recipients the server refuses
-    std::string Login;                  // a login the server requires, with Password
-    std::string Password;
-  };
-
   // Writes what it receives under Folder; waits until it listens.
-  explicit TTestSmtpServer(const std::filesystem::path& Folder, const TOptions& Options = {})
+  explicit TTestSmtpServer(const std::filesystem::path& Folder, const TTestSmtpOptions& Options = {})
       : FFolder(Folder) {
     std::filesystem::create_directories(Folder);
     std::vector<std::string> Args = {"/usr/bin/python3", SMTP_TEST_SERVER, Folder.string()};
     for (const std::string& Address : Options.Rejected) Args.insert(Args.end(), {"--reject", Address});
     if (!Options.Login.empty()) Args.insert(Args.end(), {"--login", Options.Login});
+    if (Options.Tls) Args.push_back("--tls");
     std::vector<std::string> Env;
     for (char** E = environ; *E; ++E) Env.emplace_back(*E);
     Env.push_back("KELVARIN_TEST_SMTP_PASSWORD=" + Options.Password);

@@ -51,7 +51,7 @@ protected:
     HostedFolderTest::TearDown();
   }
 
-  std::unique_ptr<TTestSmtpServer> Start(const TTestSmtpServer::TOptions& Options = {}) {
+  std::unique_ptr<TTestSmtpServer> Start(const TTestSmtpOptions& Options = {}) {
     auto Server = std::make_unique<TTestSmtpServer>(Folder / "server", Options);
     Mail.SMTP.Port = Server->Port();
     return Server;
@@ -136,7 +136,7 @@ TEST_F(VortelineMail, EachJobArrivesAsOneMessageWithExactlyItsFilesInReportsZip)
 }
 
 TEST_F(VortelineMail, ARecipientRefusedHereOrByTheServerLeavesItsJobFailedWithTheReason) {
-  TTestSmtpServer::TOptions Refusing;
+  TTestSmtpOptions Refusing;
   Refusing.Rejected = {"blocked@firm.ru"};
   auto Server = Start(Refusing);
   const String File = Put("send/report.xls", "report");
@@ -222,8 +222,16 @@ TEST_F(VortelineMail, AServerThatIsDownFailsEachJobNamingTheServer) {
   EXPECT_FALSE(fs::exists(Folder / "send/Reports.zip"));
 }
 
+// Either password of the login test, as it is or as a login sends it.
+bool HoldsPassword(const String& Text) {
+  for (const char* Form : {"Pa55", "czNjcmV0LVBhNTU", "AHJlcG9ydHMAczNjcmV0LVBhNTU",
+                           "d3IwbmctUGE1NQ", "AHJlcG9ydHMAd3IwbmctUGE1NQ"})
+    if (Text.find(Form) != String::npos) return true;
+  return false;
+}
+
 TEST_F(VortelineMail, LogsInWhenTheServerWantsItAndThePasswordAppearsNowhere) {
-  TTestSmtpServer::TOptions Guarded;
+  TTestSmtpOptions Guarded;
   Guarded.Login = "reports";
   Guarded.Password = "s3cret-Pa55";
   auto Server = Start(Guarded);
@@ -251,22 +259,33 @@ TEST_F(VortelineMail, LogsInWhenTheServerWantsItAndThePasswordAppearsNowhere) {
     Results.push_back(Result(0));
   }
   const String Out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Out.find("Pa55"), String::npos) << Out;
+  EXPECT_EQ(Out, "") << "the library prints nothing";
   for (size_t I = 0; I < std::size(Cases); ++I) {
     if (!Cases[I].Reason) {
       EXPECT_EQ(Results[I], "") << Cases[I].Password;
     } else {
       EXPECT_NE(Results[I].find(Cases[I].Reason), String::npos) << Results[I];
     }
-    EXPECT_EQ(Results[I].find("Pa55"), String::npos) << Results[I];
+    EXPECT_FALSE(HoldsPassword(Results[I])) << Results[I];
   }
   ASSERT_EQ(Server->Messages().size(), 1u);
   for (const auto& Entry : fs::recursive_directory_iterator(Folder)) {
     if (Entry.is_regular_file()) {
-      EXPECT_EQ(Read(Entry.path()).find("Pa55"), String::npos) << Entry.path();
+      EXPECT_FALSE(HoldsPassword(Read(Entry.path()))) << Entry.path();
     }
   }
   EXPECT_TRUE(Host.Calls().empty());
+}
+
+TEST_F(VortelineMail, AServerThatOffersTlsIsSpokenToOverItOnly) {
+  TTestSmtpOptions Secured;
+  Secured.Tls = true;
+  auto Server = Start(Secured);
+  AddJob("a@firm.ru", {Put("send/a.xls", "a")});
+  RunSender();
+  // Its certificate is its own, so nothing is sent, not even the message.
+  EXPECT_NE(Result(0).find("certificate"), String::npos) << Result(0);
+  EXPECT_TRUE(Server->Messages().empty());
 }
 
 // The folder dialog over one addressee's folder of two days' reports.
@@ -360,7 +379,7 @@ TEST_F(FolderDialog, SendsNothingUnlessTheUserGivesAddressesAndConfirms) {
 }
 
 TEST_F(FolderDialog, UnpackedFilesGoUnderTheirNamesAndAFailedAddressKeepsThem) {
-  TTestSmtpServer::TOptions Refusing;
+  TTestSmtpOptions Refusing;
   Refusing.Rejected = {"blocked@firm.ru"};
   auto Server = Start(Refusing);
   Host.AnswerText("a@firm.ru, blocked@firm.ru");

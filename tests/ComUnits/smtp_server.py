@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """An SMTP server on 127.0.0.1 for the mail tests.
 
-    smtp_server.py FOLDER [--reject ADDRESS]... [--login USER] [--lifetime SECONDS]
+    smtp_server.py FOLDER [--reject ADDRESS]... [--login USER] [--tls] [--lifetime SECONDS]
 
 Listens on a free port and writes it to FOLDER/port once it accepts mail.
 Every message it takes becomes a folder FOLDER/message-N (complete when it
@@ -14,7 +14,8 @@ attachments/NAME.entries.txt.
 
 --reject makes the server refuse that recipient. --login makes it require a
 login as USER with the password in the environment variable
-KELVARIN_TEST_SMTP_PASSWORD. The server stops by itself after --lifetime
+KELVARIN_TEST_SMTP_PASSWORD. --tls makes it offer STARTTLS with a
+certificate of its own making, which no client trusts. The server stops by itself after --lifetime
 seconds (default 120) or when the process that started it is gone.
 """
 import argparse
@@ -24,6 +25,8 @@ import email.policy
 import io
 import logging
 import os
+import ssl
+import subprocess
 import warnings
 import zipfile
 
@@ -93,16 +96,28 @@ def authenticator(user, password):
     return check
 
 
+def untrusted_tls(folder):
+    key, cert = os.path.join(folder, "tls.key"), os.path.join(folder, "tls.crt")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                    "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", cert],
+                   check=True, capture_output=True)
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(cert, key)
+    return context
+
+
 async def serve(options):
     handler = Handler(options.folder, options.reject)
-    login = {}
+    settings = {}
+    if options.tls:
+        settings["tls_context"] = untrusted_tls(options.folder)
     if options.login:
-        login = dict(authenticator=authenticator(options.login,
-                                                 os.environ["KELVARIN_TEST_SMTP_PASSWORD"]),
-                     auth_required=True, auth_require_tls=False)
+        settings.update(authenticator=authenticator(options.login,
+                                                    os.environ["KELVARIN_TEST_SMTP_PASSWORD"]),
+                        auth_required=True, auth_require_tls=False)
     loop = asyncio.get_running_loop()
     server = await loop.create_server(
-        lambda: SMTP(handler, hostname="kelvarin-test", **login), "127.0.0.1", 0)
+        lambda: SMTP(handler, hostname="kelvarin-test", **settings), "127.0.0.1", 0)
     port_file = os.path.join(options.folder, "port")
     write(options.folder, "port.partial", str(server.sockets[0].getsockname()[1]))
     os.rename(port_file + ".partial", port_file)
@@ -122,6 +137,7 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--reject", action="append", default=[])
     parser.add_argument("--login")
+    parser.add_argument("--tls", action="store_true")
     parser.add_argument("--lifetime", type=float, default=120)
     asyncio.run(serve(parser.parse_args()))
 
