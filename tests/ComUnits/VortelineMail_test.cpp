@@ -92,6 +92,10 @@ protected:
 TEST_F(VortelineMail, EachJobArrivesAsOneMessageWithExactlyItsFilesInReportsZip) {
   auto Server = Start();
   Mail.Recipient.CopyAddress = "boss@sevtk.ru";
+  // Longer than one encoded word holds, with characters the set lacks.
+  const String Subject = "Отчеты по электронным талонам за март 2024 года: клиенты, "
+                         "реализация и непогашенные талоны «Север» — ✓";
+  Mail.Recipient.Subject = Subject;
   AddJob("a@firm.ru", {Put("send/a@firm.ru/2024-03-05/Талоны клиентов.xls", "a, first day"),
                        Put("send/a@firm.ru/2024-03-06/Талоны клиентов.xls", "a, second day")});
   AddJob("b@firm.ru", {Put("send/b@firm.ru/2024-03-05/Реализация талонов.xlsm", "b")});
@@ -113,7 +117,7 @@ TEST_F(VortelineMail, EachJobArrivesAsOneMessageWithExactlyItsFilesInReportsZip)
     const fs::path& M = Messages[I];
     EXPECT_EQ(Read(M / "rcpt.txt"), Lines({Expected[I].Address, "boss@sevtk.ru"}));
     EXPECT_EQ(Read(M / "mail_from.txt"), "reports@sevtk.ru");
-    EXPECT_EQ(Read(M / "subject.txt"), Subject);
+    EXPECT_EQ(Read(M / "subject.txt"), Subject.substr(0, Subject.size() - 3) + "?");
     EXPECT_EQ(Read(M / "from.txt"), "Отдел отчётов <reports@sevtk.ru>");
     EXPECT_EQ(Read(M / "cc.txt"), "boss@sevtk.ru");
     EXPECT_EQ(Read(M / "organization.txt"), "ООО «Север»");

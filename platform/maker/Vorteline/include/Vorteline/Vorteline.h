@@ -68,7 +68,8 @@ using TRunMySelect = void (*)(TDataSet* DataSet, Byte Mode, TRCheckEvent OnRun,
 // each (the copy may be empty), header texts on one line, the server a host
 // name, Port 0 for the standard port, a character set the converter knows
 // (empty for UTF-8). The texts are converted to that set. A login is made
-// when NeedLogin; TLS is used when the server offers it. The password is
+// when NeedLogin; TLS is used when the server offers it, and then its
+// certificate must verify. The password is
 // read from the record while sending and kept nowhere else.
 //
 // Sends each job as one message to its addressee: Jobs' entry text is the
@@ -86,8 +87,9 @@ using T_RunMailSenderEx = void (*)(TStrings* Jobs, TSMTPConnectInfo* SMTP,
                                    const char* ZipName, TStrings* Copies);
 // The folder dialog: sends every file under Folder, its sub-folders
 // included, to the addresses the user gives (one message each), after the
-// user confirms. Proposes Recipient's ToAddress, or with Mode 1 (Folder is
-// one addressee's folder) the folder's name when that is an address. With
+// user confirms; the question defaults to No. Proposes Recipient's
+// ToAddress, or with Mode 1 (Folder is one addressee's folder) the
+// folder's name when that is an address. With
 // ToPack the files go in one "Reports.zip" keeping their paths below
 // Folder, else each is attached under its own name. With RecyClear the
 // files sent are deleted once every address received them. Ends by showing
