@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <cstring>
+#include <memory>
 
 #include "MailChecks.h"
 #include "rtl/Format.h"
@@ -27,6 +28,8 @@ size_t Base64Length(size_t Bytes) { return (Bytes + 2) / 3 * 4; }
 }  // namespace
 
 TMimeCharset::TMimeCharset(const String& Name) : FName(Name.empty() ? String("UTF-8") : Name) {
+  // An encoded word must leave room for text after the set's name.
+  if (FName.size() > 40) throw EMailError("недопустимое имя кодировки");
   for (unsigned char C : FName)
     if (!g_ascii_isalnum(C) && !std::strchr("-_.:+", C))
       throw EMailError("недопустимое имя кодировки");
@@ -59,14 +62,14 @@ String TMimeCharset::HeaderText(const String& Text) const {
     Result += (Result.empty() ? "" : "\r\n ") + Prefix + Base64(Word) + "?=";
     Word.clear();
   };
-  const gchar* Valid = g_utf8_make_valid(Text.data(), static_cast<gssize>(Text.size()));
-  for (const gchar* P = Valid; *P; P = g_utf8_next_char(P)) {
+  const std::unique_ptr<gchar, decltype(&g_free)> Valid(
+      g_utf8_make_valid(Text.data(), static_cast<gssize>(Text.size())), &g_free);
+  for (const gchar* P = Valid.get(); *P; P = g_utf8_next_char(P)) {
     const String Char = Convert(String(P, g_utf8_next_char(P) - P));
     if (Base64Length(Word.size() + Char.size()) > Room) Flush();
     Word += Char;
   }
   Flush();
-  g_free(const_cast<gchar*>(Valid));
   return Result;
 }
 
