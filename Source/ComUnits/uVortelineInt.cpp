@@ -24,11 +24,6 @@ TProc FindProc(const char* Name) {
   return reinterpret_cast<TProc>(Address);
 }
 
-template <typename... TArgs>
-void Call(const char* Name, TArgs... Args) {
-  FindProc<void (*)(TArgs...)>(Name)(Args...);
-}
-
 }  // namespace
 
 Word EncodeFieldRights(Byte Rights) {
@@ -82,13 +77,14 @@ void _DlgSendingFilesByEMail_A(const String& Folder, Byte Mode, TSMTPConnectInfo
                                TEMailMessageComInfo* Common, TEMailMessageToInfo* Recipient,
                                bool ToPack, bool RecyClear) {
   // The library takes the folder as plain characters, never nil.
-  Call("_DlgSendingFilesByEMail_A", Folder.c_str(), Mode, SMTP, Common, Recipient, ToPack,
-       RecyClear);
+  FindProc<Vorteline::T_DlgSendingFilesByEMail_A>("_DlgSendingFilesByEMail_A")(
+      Folder.c_str(), Mode, SMTP, Common, Recipient, ToPack, RecyClear);
 }
 
 void _RunMailSenderEx(TStrings* Jobs, TSMTPConnectInfo* SMTP, TEMailMessageComInfo* Common,
                       TEMailMessageToInfo* Recipient, const String& ZipName, TStrings* Copies) {
-  Call("_RunMailSenderEx", Jobs, SMTP, Common, Recipient, PChar(ZipName), Copies);
+  FindProc<Vorteline::T_RunMailSenderEx>("_RunMailSenderEx")(Jobs, SMTP, Common, Recipient,
+                                                             PChar(ZipName), Copies);
 }
 
 void ShowFileList1(TStrings* List, const String& Caption) {

@@ -82,11 +82,16 @@ void GridReport(TDataSet* DataSet, TDataSet* DetailDataSet, const String& Master
 void RunSelectGrid(IDBGrid* Grid, Byte Mode, const String& CheckField, bool Flag);
 void RunMySelect(TDataSet* DataSet, Byte Mode, TRCheckEvent OnRun, TRCheckEvent OnBefore,
                  const String& CheckField, bool Flag);
-// Mode 1 when Folder is the e-mail address folder, 0 when it is the send folder.
+// E-mail through the library (see Vorteline/Vorteline.h for what the
+// records must hold). The folder dialog asks for the recipients and sends
+// Folder's files; Mode 1 when Folder is the e-mail address folder, 0 when
+// it is the send folder.
 void _DlgSendingFilesByEMail_A(const String& Folder, Byte Mode, TSMTPConnectInfo* SMTP,
                                TEMailMessageComInfo* Common, TEMailMessageToInfo* Recipient,
                                bool ToPack, bool RecyClear);
 // Jobs and Copies: addressee -> TStringObject with the comma list of files.
+// Afterwards each job's Value is empty when its message was delivered, else
+// the reason it was not.
 void _RunMailSenderEx(TStrings* Jobs, TSMTPConnectInfo* SMTP, TEMailMessageComInfo* Common,
                       TEMailMessageToInfo* Recipient, const String& ZipName, TStrings* Copies);
 

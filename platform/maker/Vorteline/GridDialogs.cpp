@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DBGridInterface.h"
+#include "LibraryText.h"
 #include "Vorteline/Vorteline.h"
 #include "db/DataSet.h"
 #include "oda/OraDataSet.h"
@@ -13,8 +14,6 @@
 #include "vcl/UIHost.h"
 
 namespace {
-
-String TextOf(const char* S) { return S ? String(S) : String(); }
 
 bool IsTextField(const TField* Field) {
   switch (Field->DataType()) {

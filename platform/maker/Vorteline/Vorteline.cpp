@@ -1,14 +1,13 @@
 // The dialog library's windows, shown through the UI host.
 #include <type_traits>
 
+#include "LibraryText.h"
 #include "Vorteline/Vorteline.h"
 #include "rtl/Classes.h"
 #include "rtl/Strings.h"
 #include "vcl/UIHost.h"
 
 namespace {
-
-String TextOf(const char* S) { return S ? String(S) : String(); }
 
 // A progress window for as long as a reference to it is held.
 class TProgress_001 : public TInterfacedObject, public IProgress_001 {

@@ -9,6 +9,9 @@
 class IDBGrid;
 class TDataSet;
 class TStrings;
+struct TSMTPConnectInfo;
+struct TEMailMessageComInfo;
+struct TEMailMessageToInfo;
 
 class IProgress_001 : public virtual IInterface {
 public:
@@ -58,4 +61,41 @@ using TRunSelectGrid = void (*)(IDBGrid* Grid, Byte Mode, const char* CheckField
 // Runs OnBefore, then OnRun, each when assigned, for the whole data set.
 using TRunMySelect = void (*)(TDataSet* DataSet, Byte Mode, TRCheckEvent OnRun,
                               TRCheckEvent OnBefore, const char* CheckField, bool Flag);
+
+// E-mail. The records give the server and login (SMTP), the character set
+// and sender (Common), the copy address, subject and body (Recipient); they
+// must hold what can go into a message: the sender and copy one address
+// each (the copy may be empty), header texts on one line, the server a host
+// name, Port 0 for the standard port, a character set the converter knows
+// (empty for UTF-8). The texts are converted to that set. A login is made
+// when NeedLogin; TLS is used when the server offers it, and then its
+// certificate must verify. The password is
+// read from the record while sending and kept nowhere else.
+//
+// Sends each job as one message to its addressee: Jobs' entry text is the
+// address, its object a TStringObject whose Value is the comma list of the
+// job's files, which go into one archive written at ZipName, attached under
+// that file's name and removed after the send. An address must be one
+// address: CR, LF, blanks, "," or ";" refuse the job before anything is
+// sent. On return every job's Value holds its result: empty when the
+// server took the message, else the reason it was not sent (the address or
+// a setting refused, a file that cannot be read, what the server answered,
+// the server not reached). Copies (the caller's mail copies, addressee ->
+// TStringObject) are neither read nor changed.
+using T_RunMailSenderEx = void (*)(TStrings* Jobs, TSMTPConnectInfo* SMTP,
+                                   TEMailMessageComInfo* Common, TEMailMessageToInfo* Recipient,
+                                   const char* ZipName, TStrings* Copies);
+// The folder dialog: sends every file under Folder, its sub-folders
+// included, to the addresses the user gives (one message each), after the
+// user confirms; the question defaults to No. Proposes Recipient's
+// ToAddress, or with Mode 1 (Folder is one addressee's folder) the
+// folder's name when that is an address. With
+// ToPack the files go in one "Reports.zip" keeping their paths below
+// Folder, else each is attached under its own name. With RecyClear the
+// files sent are deleted once every address received them. Ends by showing
+// each address's result.
+using T_DlgSendingFilesByEMail_A = void (*)(const char* Folder, Byte Mode, TSMTPConnectInfo* SMTP,
+                                            TEMailMessageComInfo* Common,
+                                            TEMailMessageToInfo* Recipient, bool ToPack,
+                                            bool RecyClear);
 }  // namespace Vorteline
