@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -21,13 +22,18 @@ namespace {
 
 const char* const Schema = "KMR";
 
-// The console's folder of this process, holding the settings file.
+const std::filesystem::path& ConsoleFolder() {
+  static const auto Folder =
+      std::filesystem::temp_directory_path() / ("kelvarin-ini-fuzz-" + std::to_string(::getpid()));
+  return Folder;
+}
+
+// A console's folder of this process's own holds the settings file.
 const String& SettingsFile() {
   static const String File = [] {
-    const auto Folder = std::filesystem::temp_directory_path() /
-                        ("kelvarin-ini-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(Folder);
-    SetHostExecutableName((Folder / "console").string());
+    std::filesystem::create_directories(ConsoleFolder());
+    std::atexit([] { std::filesystem::remove_all(ConsoleFolder()); });
+    SetHostExecutableName((ConsoleFolder() / "console").string());
     InitializeComFormKTW();
     return GetFormSettingsIni()->FileName();
   }();
