@@ -39,8 +39,6 @@ bool StartsWithText(const String& S, size_t I, std::string_view Text) {
   return true;
 }
 
-// Splits the code into sections of tokens. Date letters keep their run
-// length; "m" is resolved to month or minute afterwards.
 // The bytes of the character after the one at At: a code's "\\", "_" and
 // "*" take a whole character, which in UTF-8 may be several bytes.
 size_t NextCharLength(const String& Code, size_t At) {
@@ -50,6 +48,8 @@ size_t NextCharLength(const String& Code, size_t At) {
   return Len;
 }
 
+// Splits the code into sections of tokens. Date letters keep their run
+// length; "m" is resolved to month or minute afterwards.
 std::vector<TSection> Tokenize(const String& Code) {
   std::vector<TSection> Sections(1);
   auto Add = [&](TToken T) { Sections.back().push_back(std::move(T)); };

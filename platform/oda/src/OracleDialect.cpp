@@ -483,7 +483,8 @@ void CheckNesting(const TSqlTokens& Tokens) {
   int Depth = 0;
   for (const TSqlToken& Token : Tokens) {
     if (Token.Kind != TSqlTokenKind::Symbol) continue;
-    if (Token.Text == "(" && ++Depth > MaxNesting) Unsupported("nesting deeper than " + std::to_string(MaxNesting) + " brackets");
+    if (Token.Text == "(" && ++Depth > MaxNesting)
+      Unsupported("nesting deeper than " + std::to_string(MaxNesting) + " brackets");
     if (Token.Text == ")") --Depth;
   }
 }
