@@ -162,6 +162,27 @@ TEST(FilterBinding, AnUnknownFieldStopsTheOpening) {
   EXPECT_FALSE(DS->Active());
 }
 
+TEST(FilterExpr, RefusesNestingDeeperThanAnyFilter) {
+  auto Repeated = [](const String& Part, int Count, const String& Between = String()) {
+    String Text;
+    for (int I = 0; I < Count; ++I) Text += (I ? Between : String()) + Part;
+    return Text;
+  };
+  for (const String& Deep : {Repeated("(", 5000) + "ID=1" + Repeated(")", 5000), Repeated("NOT ", 5000) + "ID=1",
+                             Repeated("ID=1", 5000, " AND "), Repeated("ID=1", 5000, " OR ")}) {
+    try {
+      TFilterExpr Expr(Deep);
+      ADD_FAILURE() << "accepted " << Deep.substr(0, 40);
+    } catch (const EDatabaseError& E) {
+      EXPECT_NE(E.Message().find("nested too deeply"), String::npos) << E.Message().substr(0, 80);
+    }
+  }
+  TFilterExpr Chain(Repeated("ID=1", 500, " OR "));
+  auto DS = Clients();
+  Chain.Bind([&](const String& Name) { return DS->FindField(Name); });
+  EXPECT_TRUE(Chain.Matches(0));
+}
+
 TEST(FilterExpr, StandsAloneWithoutADataSet) {
   TFilterExpr Expr("A = 1 AND B LIKE 'x%'");
   EXPECT_FALSE(Expr.IsEmpty());

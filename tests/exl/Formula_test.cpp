@@ -58,6 +58,14 @@ TEST(Formula, RefusesWhatIsOutsideTheLanguage) {
   }
 }
 
+TEST(Formula, RefusesNestingDeeperThanAnyWorksheetFormula) {
+  std::vector<TFormulaToken> Tokens;
+  EXPECT_TRUE(TryParseFormula(String(150, '(') + "1" + String(150, ')'), Tokens));
+  EXPECT_TRUE(TryParseFormula(String(150, '-') + "1", Tokens));
+  EXPECT_FALSE(TryParseFormula(String(100000, '(') + "1" + String(100000, ')'), Tokens));
+  EXPECT_FALSE(TryParseFormula(String(100000, '-') + "1", Tokens));
+}
+
 TEST(Formula, ShiftsRelativeReferencesOnly) {
   struct TCase {
     const char* Text;

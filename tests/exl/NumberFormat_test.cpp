@@ -76,10 +76,15 @@ TEST_F(NumberFormatTest, FormatsDatesAndTimes) {
            {60, "dd.mm.yyyy", "29.02.1900"},
            {61, "dd.mm.yyyy", "01.03.1900"},
            {1, "dd.mm.yyyy", "01.01.1900"},
+           {2958465, "dd.mm.yyyy", "31.12.9999"},
+           {2958466, "dd.mm.yyyy", "2958466"},  // no day: shown as a number
+           {1e300, "dd.mm.yyyy", "1E+300"},
        }) {
     EXPECT_EQ(FormatCellValue(TCellValue::OfNumber(C.Value), C.Code), C.Shown) << C.Code << " " << C.Value;
   }
   EXPECT_EQ(FormatCellValue(TCellValue::OfNumber(0), "dd.mm.yyyy", true), "01.01.1904");
+  EXPECT_EQ(FormatCellValue(TCellValue::OfNumber(2957003), "dd.mm.yyyy", true), "31.12.9999");
+  EXPECT_EQ(FormatCellValue(TCellValue::OfNumber(2957004), "dd.mm.yyyy", true), "2957004");
 }
 
 TEST_F(NumberFormatTest, ShowsTextsBooleansAndErrors) {
@@ -90,6 +95,19 @@ TEST_F(NumberFormatTest, ShowsTextsBooleansAndErrors) {
   EXPECT_EQ(FormatCellValue(TCellValue::OfBoolean(true), "General"), "TRUE");
   EXPECT_EQ(FormatCellValue(TCellValue::OfError(TCellError::Div0), "0.00"), "#DIV/0!");
   EXPECT_EQ(FormatCellValue(TCellValue(), "0.00"), "");
+}
+
+TEST_F(NumberFormatTest, CodesBeyondTheUsualStillFormat) {
+  // Every place a code asks for is filled, and a scale past a double's range shows #NUM!.
+  const String Places = FormatCellValue(TCellValue::OfNumber(0.5), "0." + String(500, '0'));
+  EXPECT_EQ(Places.size(), 502u);
+  EXPECT_TRUE(Places.starts_with("0,500000000000000")) << Places;
+  EXPECT_EQ(FormatCellValue(TCellValue::OfNumber(1e300), "0" + String(10, '%')), "#NUM!");
+  EXPECT_EQ(FormatCellValue(TCellValue::OfNumber(1), String(400, '0') + "E+0"), "#NUM!");
+  // "_", "*" and "\\" take a whole character, however many bytes it has.
+  EXPECT_EQ(FormatCellValue(TCellValue::OfNumber(5), "0_€"), "5 ");
+  EXPECT_EQ(FormatCellValue(TCellValue::OfNumber(5), "*€0"), "5");
+  EXPECT_EQ(FormatCellValue(TCellValue::OfNumber(5), "0\\€"), "5€");
 }
 
 TEST_F(NumberFormatTest, TellsDateFormats) {

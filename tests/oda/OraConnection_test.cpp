@@ -115,6 +115,7 @@ TEST_F(OraConnectionTest, UnknownRoutinesAndMisusedCallsFailAtPrepare) {
       {"SELECT * FROM KMR.ACCOUNTS WHERE ROWNUM < 2", "ROWNUM"},
       {"SELECT * FROM KMR.NO_SUCH_TABLE", "NO_SUCH_TABLE"},
       {"SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", "one statement"},
+      {"WITH d AS (SELECT 1 FROM DUAL) DELETE FROM KMR.ACCOUNTS", "only a SELECT"},
   };
   for (const TError& Case : Cases) {
     try {

@@ -23,6 +23,7 @@ TEST(OraTokenizer, LiteralsCommentsAndMarkersKeepTheirBounds) {
       {"'it''s -- not /* a */ comment :X (+)'", "str:'it''s -- not /* a */ comment :X (+)'"},
       {"a -- (+) :X\n/* 'b' */ c", "id:a id:c"},
       {"x.c( + ) = y.c(+1)", "id:x sym:. id:c oj:(+) sym:= id:y sym:. id:c sym:( sym:+ num:1 sym:)"},
+      {"x.c(+/* outer */) y.c(--\n+)", "id:x sym:. id:c oj:(+) id:y sym:. id:c oj:(+)"},
       {":RESULT := f(:p_1)", "bind:RESULT sym::= id:f sym:( bind:p_1 sym:)"},
       {"x$order_lines_report \"Mixed Name\"", "id:x$order_lines_report qid:\"Mixed Name\""},
       {"1.5 .5 2E3 a||b <> c != d", "num:1.5 num:.5 num:2E3 id:a sym:|| id:b sym:<> id:c sym:!= id:d"},
@@ -42,7 +43,7 @@ TEST(OraTokenizer, StringLiteralsRoundTripWithDoubledQuotes) {
 }
 
 TEST(OraTokenizer, UnterminatedTextsAndStrayCharactersAreErrors) {
-  for (const char* Sql : {"SELECT 'abc", "SELECT \"abc", "SELECT 1 /* open", "SELECT a @ b", "SELECT ?"})
+  for (const char* Sql : {"SELECT 'abc", "SELECT \"abc", "SELECT 1 /* open", "SELECT a @ b", "SELECT ?", "x(+ /* open"})
     EXPECT_THROW(TokenizeSql(Sql), EOraError) << Sql;
 }
 

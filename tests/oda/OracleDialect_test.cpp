@@ -100,6 +100,27 @@ TEST(OracleDialect, StoredFunctionCallsAndBindNamesAreListed) {
   EXPECT_FALSE(Insert.IsSelect);
 }
 
+TEST(OracleDialect, NamesAreWrittenSoTheDriverReadsThemAlike) {
+  // The driver reads ":R(...)" as one bind and "#" as the start of one.
+  ExpectTranslations({
+      {"SELECT UPPER(:R(:P)) FROM t", "SELECT UPPER(:R (:P)) FROM t"},
+      {"SELECT x#y.a FROM t x#y", "SELECT \"X#Y\".a FROM t \"X#Y\""},
+  });
+}
+
+TEST(OracleDialect, RefusesNestingDeeperThanAnyStatement) {
+  const String Nested = [](int Depth) {
+    String Sql = "SELECT ";
+    for (int I = 0; I < Depth; ++I) Sql += "NVL(";
+    Sql += "1";
+    for (int I = 0; I < Depth; ++I) Sql += ", 2)";
+    return Sql + " FROM t";
+  }(2000);
+  EXPECT_THROW(TranslateOracleSql(Nested), EOraError);
+  EXPECT_NO_THROW(TranslateOracleSql("SELECT " + String(200, '(') + "1" + String(200, ')') + " FROM t"));
+  EXPECT_THROW(TranslateOracleSql("SELECT " + String(201, '(') + "1" + String(201, ')') + " FROM t"), EOraError);
+}
+
 TEST(OracleDialect, ConstructsWithoutTranslationAreNamed) {
   struct TError {
     const char* Oracle;
@@ -122,6 +143,7 @@ TEST(OracleDialect, ConstructsWithoutTranslationAreNamed) {
       {"SELECT DECODE(a, 1) FROM t", "DECODE"},
       {"SELECT NVL(a, b, c) FROM t", "NVL"},
       {"SELECT * FROM t WHERE d = DATE '31.01.2024'", "31.01.2024"},
+      {"SELECT :a#b FROM DUAL", ":a#b"},
   };
   for (const TError& Case : Cases) {
     try {

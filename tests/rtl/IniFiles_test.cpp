@@ -193,6 +193,13 @@ TEST_F(IniFiles, WritesKeepTheFilesLineBreaksAndByteOrderMark) {
   EXPECT_EQ(Ini.ReadString("S", "K", ""), "1");
   Ini.WriteString("S", "L", "2");
   EXPECT_EQ(ReadFile(), "\xEF\xBB\xBF[S]\nK=1\nL=2\n");
+
+  // A CR alone breaks no line: what is written after it starts a line of its own.
+  WriteFile("[S]\r\nK=1\r");
+  Ini.WriteString("T", "L", "2");
+  EXPECT_EQ(Ini.ReadString("S", "K", ""), "1");
+  EXPECT_EQ(Ini.ReadString("T", "L", ""), "2");
+  EXPECT_EQ(ReadFile(), "[S]\r\nK=1\r\r\n[T]\r\nL=2\r\n");
 }
 
 TEST_F(IniFiles, FloatsUseADotAndDatesTheLocaleFormats) {

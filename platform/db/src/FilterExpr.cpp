@@ -1,5 +1,6 @@
 #include "db/FilterExpr.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "db/DatabaseError.h"
@@ -74,6 +75,7 @@ bool LikeMatches(const std::u32string& S, const std::u32string& P) {
 struct TFilterExpr::TNode {
   enum TKind { Or, And, NotOp, Compare, Like, Field, Text, Number } Kind;
   Integer Position;  // 1-based character position in the filter text
+  Integer Depth = 1;  // levels down to the deepest operand
   std::unique_ptr<TNode> Left, Right;
   TCompareOp Op = TCompareOp::Equal;
   String Name;  // the field name, or the text of a literal
@@ -246,6 +248,18 @@ private:
     auto Node = Make(Kind, Position);
     Node->Left = std::move(Left);
     Node->Right = std::move(Right);
+    return Deepest(std::move(Node));
+  }
+
+  // Binding, evaluating and freeing recurse through the nodes, and parsing
+  // through brackets and NOT: far deeper than any real filter would
+  // exhaust the stack.
+  static constexpr Integer MaxDepth = 1000;
+
+  std::unique_ptr<TNode> Deepest(std::unique_ptr<TNode> Node) {
+    for (const TNode* Child : {Node->Left.get(), Node->Right.get()})
+      if (Child) Node->Depth = std::max(Node->Depth, Child->Depth + 1);
+    if (Node->Depth > MaxDepth) Fail("expression nested too deeply", Node->Position);
     return Node;
   }
 
@@ -270,12 +284,18 @@ private:
   }
 
   std::unique_ptr<TNode> Factor() {
-    if (FTok.Kind != TTok::Not) return Comparison();
+    if (++FNesting > MaxDepth) Fail("expression nested too deeply", FTok.Position);
+    auto Node = FTok.Kind == TTok::Not ? Negation() : Comparison();
+    --FNesting;
+    return Node;
+  }
+
+  std::unique_ptr<TNode> Negation() {
     Integer Position = FTok.Position;
     Advance();
     auto Node = Make(TNode::NotOp, Position);
     Node->Left = Condition(Factor());
-    return Node;
+    return Deepest(std::move(Node));
   }
 
   std::unique_ptr<TNode> Comparison() {
@@ -287,7 +307,7 @@ private:
     Advance();
     Node->Left = Operand(std::move(Left));
     Node->Right = Operand(Primary());
-    return Node;
+    return Deepest(std::move(Node));
   }
 
   std::unique_ptr<TNode> Primary() {
@@ -317,6 +337,7 @@ private:
   const String& FText;
   size_t FAt = 0;
   TToken FTok;
+  Integer FNesting = 0;  // Factor calls under way
 };
 
 }  // namespace

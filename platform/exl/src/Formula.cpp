@@ -150,7 +150,16 @@ private:
   }
   bool Power() { return Binary({TFormulaOperator::Power}, &TParser::Unary); }
 
+  // Nesting deeper than any worksheet formula's would exhaust the stack.
   bool Unary() {
+    if (Depth == MaxDepth) return false;
+    ++Depth;
+    const bool Read = SignedPrimary();
+    --Depth;
+    return Read;
+  }
+
+  bool SignedPrimary() {
     if (Accept("-")) {
       if (!Unary()) return false;
       Emit(TFormulaToken(K::Negate));
@@ -316,6 +325,8 @@ private:
   const String& S;
   std::vector<TFormulaToken>& Out;
   size_t I = 0;
+  static constexpr Integer MaxDepth = 200;
+  Integer Depth = 0;
 };
 
 String RefText(const TFormulaRef& Ref) {

@@ -39,6 +39,15 @@ bool StartsWithText(const String& S, size_t I, std::string_view Text) {
   return true;
 }
 
+// The bytes of the character after the one at At: a code's "\\", "_" and
+// "*" take a whole character, which in UTF-8 may be several bytes.
+size_t NextCharLength(const String& Code, size_t At) {
+  if (At + 1 >= Code.size()) return 0;
+  size_t Len = 1;
+  while (At + 1 + Len < Code.size() && (Code[At + 1 + Len] & 0xC0) == 0x80) ++Len;
+  return Len;
+}
+
 // Splits the code into sections of tokens. Date letters keep their run
 // length; "m" is resolved to month or minute afterwards.
 std::vector<TSection> Tokenize(const String& Code) {
@@ -62,19 +71,15 @@ std::vector<TSection> Tokenize(const String& Code) {
       AddLiteral(Code.substr(I + 1, End - I - 1));
       I = End + 1;
     } else if (C == '\\') {
-      if (I + 1 < Code.size()) {
-        size_t Len = 1;
-        while (I + 1 + Len < Code.size() && (Code[I + 1 + Len] & 0xC0) == 0x80) ++Len;
-        AddLiteral(Code.substr(I + 1, Len));
-        I += 1 + Len;
-      } else {
-        ++I;
-      }
+      const size_t Len = NextCharLength(Code, I);
+      if (Len > 0) AddLiteral(Code.substr(I + 1, Len));
+      I += 1 + Len;
     } else if (C == '_') {
       AddLiteral(" ");
-      I += 2;
+      I += 1 + NextCharLength(Code, I);
     } else if (C == '*') {
-      I += 2;  // fill characters repeat to the cell's width; nothing to repeat here
+      // fill characters repeat to the cell's width; nothing to repeat here
+      I += 1 + NextCharLength(Code, I);
     } else if (C == '[') {
       size_t End = Code.find(']', I);
       if (End == String::npos) End = Code.size();
@@ -193,9 +198,11 @@ String LiteralText(const TToken& T) {
 // Rounded half away from zero, as Excel rounds what it shows: the nudge
 // lifts halves that binary fractions keep just below (2.675 is 2.67499...).
 String Decimal(double Value, Integer Decimals) {
-  char Buffer[400];
-  std::snprintf(Buffer, sizeof Buffer, "%.*f", Decimals, Value * (1 + 4 * DBL_EPSILON));
-  return Buffer;
+  // Every digit the format asks for: a code may hold hundreds of places.
+  const double Nudged = Value * (1 + 4 * DBL_EPSILON);
+  String Text(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", Decimals, Nudged)), '\0');
+  std::snprintf(Text.data(), Text.size() + 1, "%.*f", Decimals, Nudged);
+  return Text;
 }
 
 String Grouped(const String& Digits) {
@@ -338,6 +345,8 @@ String FormatNumberSection(const TSection& S, double Value) {
   for (const TToken& T : S)
     if (T.Kind == TToken::Percent) Value *= 100;
   Value /= std::pow(1000.0, Scale);
+  // Percent signs can scale a large number past what a double holds.
+  if (!std::isfinite(Value)) return "#NUM!";
 
   Integer Decimals = 0;
   for (size_t K = Point; K < MantissaEnd; ++K)
@@ -375,6 +384,8 @@ String FormatNumberSection(const TSection& S, double Value) {
       ExponentText += LiteralText(S[K]);
   }
 
+  // So can the power of ten of a mantissa with hundreds of places.
+  if (!std::isfinite(Value)) return "#NUM!";
   String Fixed = Decimal(Value, Decimals);
   size_t Dot = Fixed.find('.');
   String IntDigits = Fixed.substr(0, Dot);
@@ -508,7 +519,8 @@ String FormatWithSection(const TSection& S, double Value, bool Date1904) {
     return Out;
   }
   if (IsDateSection(S)) {
-    if (Value < 0) return FormatGeneral(Value);  // Excel shows "####"
+    // Excel shows "####" for a day before its first or after 31.12.9999.
+    if (Value < 0 || Value >= (Date1904 ? 2957004 : 2958466)) return FormatGeneral(Value);
     return FormatDateSection(S, Value, Date1904);
   }
   return FormatNumberSection(S, Value);

@@ -92,6 +92,14 @@ std::unique_ptr<TSqliteStatement> PrepareSingle(sqlite3* Db, const String& Sql) 
   return Statement;
 }
 
+// Oracle's WITH heads a query only, while the driver also takes it before an
+// INSERT, UPDATE or DELETE: a query must only read.
+std::unique_ptr<TSqliteStatement> PrepareQuery(sqlite3* Db, const String& Sql) {
+  auto Statement = PrepareSingle(Db, Sql);
+  if (!Statement->ReadOnly()) throw EOraError("only a SELECT is accepted here");
+  return Statement;
+}
+
 void BindByName(TSqliteStatement& Statement, const TOraParamValues& Params) {
   for (Integer I = 1; I <= Statement.ParamCount(); ++I)
     Statement.Bind(I, InputValue(Params, Statement.ParamName(I)).Value);
@@ -102,7 +110,8 @@ public:
   TSqlCommand(TOraConnection& Connection, TTranslatedSql Translated)
       : FConnection(Connection), FSql(std::move(Translated)) {
     for (const String& Routine : FSql.Routines) FConnection.DescribeRoutine(Routine);
-    PrepareSingle(FConnection.Handle(), FSql.Sql);
+    if (FSql.IsSelect) PrepareQuery(FConnection.Handle(), FSql.Sql);
+    else PrepareSingle(FConnection.Handle(), FSql.Sql);
     for (const String& Name : FSql.Params) FParams.push_back({Name, TOraParamDirection::Input, {}});
   }
 
@@ -373,8 +382,7 @@ TOraConnection::TRows TOraConnection::SelectReadOnly(const String& OracleSelect)
   if (!Sql.IsSelect) throw EOraError("only a SELECT is accepted here");
   if (!Sql.Params.empty()) throw EOraError("the SELECT must not hold bind variables (:" + Sql.Params[0] + ")");
   for (const String& Routine : Sql.Routines) DescribeRoutine(Routine);
-  auto Statement = PrepareSingle(FHandle, Sql.Sql);
-  if (!Statement->ReadOnly()) throw EOraError("only a SELECT is accepted here");
+  auto Statement = PrepareQuery(FHandle, Sql.Sql);
   TQueryOnly Guard(FHandle);
   TOraCursor Cursor(std::move(Statement));
   TRows Result;

@@ -39,13 +39,31 @@ size_t QuotedEnd(std::string_view Sql, size_t Start, char Quote, const char* Wha
   }
 }
 
-// Length of "(+)" with optional blanks inside at Start, or 0.
+// The first index from I on that is neither a blank nor in a comment. An
+// unterminated comment is where it stops.
+size_t SkipBlanksAndComments(std::string_view Sql, size_t I) {
+  for (;;) {
+    if (I < Sql.size() && IsBlank(Sql[I])) {
+      ++I;
+    } else if (Sql.substr(I, 2) == "--") {
+      I = Sql.find('\n', I);
+      if (I == std::string_view::npos) return Sql.size();
+    } else if (Sql.substr(I, 2) == "/*") {
+      const size_t End = Sql.find("*/", I + 2);
+      if (End == std::string_view::npos) return I;
+      I = End + 2;
+    } else {
+      return I;
+    }
+  }
+}
+
+// Length of "(+)" at Start, or 0. Blanks and comments may stand inside, as
+// anywhere between tokens.
 size_t OuterJoinLength(std::string_view Sql, size_t Start) {
-  size_t I = Start + 1;
-  while (I < Sql.size() && IsBlank(Sql[I])) ++I;
+  size_t I = SkipBlanksAndComments(Sql, Start + 1);
   if (I >= Sql.size() || Sql[I] != '+') return 0;
-  ++I;
-  while (I < Sql.size() && IsBlank(Sql[I])) ++I;
+  I = SkipBlanksAndComments(Sql, I + 1);
   if (I >= Sql.size() || Sql[I] != ')') return 0;
   return I + 1 - Start;
 }
@@ -93,17 +111,11 @@ TSqlTokens TokenizeSql(std::string_view Sql) {
   };
   while (I < Sql.size()) {
     unsigned char C = Sql[I];
-    if (IsBlank(C)) {
+    if (const size_t Next = SkipBlanksAndComments(Sql, I); Next > I) {
       Space = true;
-      ++I;
-    } else if (C == '-' && I + 1 < Sql.size() && Sql[I + 1] == '-') {
-      while (I < Sql.size() && Sql[I] != '\n') ++I;
-      Space = true;
-    } else if (C == '/' && I + 1 < Sql.size() && Sql[I + 1] == '*') {
-      size_t End = Sql.find("*/", I + 2);
-      if (End == std::string_view::npos) Fail("unterminated comment", I);
-      I = End + 2;
-      Space = true;
+      I = Next;
+    } else if (Sql.substr(I, 2) == "/*") {
+      Fail("unterminated comment", I);
     } else if (C == '\'') {
       Add(TSqlTokenKind::String, I, QuotedEnd(Sql, I, '\'', "string literal"));
     } else if (C == '"') {

@@ -123,6 +123,8 @@ private:
         else Out.push_back(Token);
         return I;
       case TSqlTokenKind::Bind: {
+        // The driver ends a bind name at "#" and would read two binds.
+        if (Token.Text.find('#') != String::npos) Unsupported("the bind name :" + Token.Text);
         String Name = SqlUpperName(Token.Text);
         if (std::find(FResult.Params.begin(), FResult.Params.end(), Name) == FResult.Params.end())
           FResult.Params.push_back(Name);
@@ -459,18 +461,47 @@ private:
   }
 };
 
+// The tokens as the driver must read them. The driver takes "#" for the
+// start of a bind, and a bind directly followed by "(" for one bind, so a
+// name holding "#" is quoted and such a bind gets a blank after it.
+String DriverText(TSqlTokens Tokens) {
+  for (size_t I = 0; I < Tokens.size(); ++I) {
+    TSqlToken& Token = Tokens[I];
+    if (Token.Kind == TSqlTokenKind::Identifier && Token.Text.find('#') != String::npos) {
+      Token.Kind = TSqlTokenKind::QuotedIdentifier;
+      Token.Text = "\"" + SqlUpperName(Token.Text) + "\"";
+    }
+    if (Token.Kind == TSqlTokenKind::Bind && IsSymbol(Tokens, I + 1, "(")) Tokens[I + 1].SpaceBefore = true;
+  }
+  return JoinSqlTokens(Tokens);
+}
+
+// The passes recurse into brackets; deeper nesting than any real statement
+// has would exhaust the stack (the driver itself stops at 1000 levels).
+void CheckNesting(const TSqlTokens& Tokens) {
+  constexpr int MaxNesting = 200;
+  int Depth = 0;
+  for (const TSqlToken& Token : Tokens) {
+    if (Token.Kind != TSqlTokenKind::Symbol) continue;
+    if (Token.Text == "(" && ++Depth > MaxNesting)
+      Unsupported("nesting deeper than " + std::to_string(MaxNesting) + " brackets");
+    if (Token.Text == ")") --Depth;
+  }
+}
+
 }  // namespace
 
 TTranslatedSql TranslateOracleSql(const String& OracleSql) {
   TTranslatedSql Result;
   TSqlTokens Tokens = TokenizeSql(OracleSql);
+  CheckNesting(Tokens);
   while (!Tokens.empty() && IsSymbol(Tokens, Tokens.size() - 1, ";")) Tokens.pop_back();
   TSqlTokens Expressions = TExpressionPass(Result).Rewrite(Tokens, 0, Tokens.size());
   TSqlTokens Joined = TOuterJoinPass().Rewrite(Expressions, 0, Expressions.size());
   for (const TSqlToken& Token : Joined)
     if (Token.Kind == TSqlTokenKind::OuterJoin)
       throw EOraError("Oracle SQL: (+) outside the WHERE clause of a query");
-  Result.Sql = JoinSqlTokens(Joined);
+  Result.Sql = DriverText(std::move(Joined));
   Result.IsSelect = !Tokens.empty() && (Tokens[0].Is("SELECT") || Tokens[0].Is("WITH"));
   return Result;
 }

@@ -88,7 +88,8 @@ public:
       const std::size_t Next = End == String::npos ? Content.size() : End + 1;
       if (End == String::npos) End = Content.size();
       std::size_t TextEnd = End;
-      if (TextEnd > Pos && Content[TextEnd - 1] == '\r') --TextEnd;
+      // A CR is part of a line break only before LF; alone it breaks no line.
+      if (End < Content.size() && TextEnd > Pos && Content[TextEnd - 1] == '\r') --TextEnd;
       FLines.emplace_back(Content.substr(Pos, TextEnd - Pos),
                           Content.substr(TextEnd, Next - TextEnd));
       if (!FoundBreak && Next > TextEnd) {

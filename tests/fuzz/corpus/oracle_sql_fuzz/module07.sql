@@ -1,0 +1,1 @@
+select c.id, g.name from kmr.v_grpclient c, kmr.v_group g where c.id_group = g.id(+) and g.who(+) = 1 /* marks */ and c.in_work = 1

@@ -1,0 +1,1 @@
+select "NAME", 'it''s' from kmr.v_kmrclient where id in (1, 2.5, 3E2) and name || 'x' <> 'y'
