@@ -38,6 +38,10 @@ public:
   // A design-time session that must never reach a server.
   bool NeverConnect() const { return FNeverConnect; }
   void SetNeverConnect(bool Value) { FNeverConnect = Value; }
+  // Whether a login dialog would ask for the user's name and password; the
+  // embedded database takes no login, so it is only kept.
+  bool ConnectPrompt() const { return FConnectPrompt; }
+  void SetConnectPrompt(bool Value) { FConnectPrompt = Value; }
   void Commit();
   void Rollback();
 
@@ -60,6 +64,7 @@ private:
   String FServer;
   String FUsername;
   bool FNeverConnect = false;
+  bool FConnectPrompt = true;
   sqlite3* FHandle = nullptr;
   std::unique_ptr<TOraConnection> FConnection;
   std::vector<TOraSessionLink*> FLinks;

@@ -112,6 +112,13 @@ public:
   using TCustomForm::TCustomForm;
 };
 
+// The form class the module's form chain starts from; no behaviour of its own.
+class TVariantForm : public TForm {
+  RTL_CLASS(TVariantForm, TForm)
+public:
+  using TForm::TForm;
+};
+
 class TApplication : public TComponent {
   RTL_CLASS(TApplication, TComponent)
 public:
