@@ -23,6 +23,10 @@ public:
     Calls.push_back("update");
     Action->SetEnabled(false);
   }
+  void FreeLateAndOther(TObject* Sender) {
+    for (TComponent* Component : FreeOnUpdate) Free(Component);
+    FreeOnUpdate.clear();
+  }
   void ListUpdate(TCustomAction* Sender, bool& Handled) {
     Calls.push_back("list update");
     Handled = HandledByList;
@@ -33,6 +37,7 @@ public:
   TAction* Action = nullptr;
   std::vector<String> Calls;
   bool HandledByList = false;
+  std::vector<TComponent*> FreeOnUpdate;
 };
 
 TEST_F(ActionsTest, IdleTickUpdatesThroughTheListFirst) {
@@ -46,6 +51,20 @@ TEST_F(ActionsTest, IdleTickUpdatesThroughTheListFirst) {
   HandledByList = true;
   IdleUpdateActions();
   EXPECT_EQ(Calls, (std::vector<String>{"list update"}));
+}
+
+TEST_F(ActionsTest, IdleTickSkipsWhatAnUpdateFreed) {
+  // A form closing from an update handler takes its lists and actions along.
+  auto* Other = new TActionList(Owner);
+  auto* Late = new TAction(Owner);
+  Late->SetActionList(List);
+  Late->SetOnUpdate(MakeEvent<&ActionsTest::ActionExecute>(this));
+  (new TAction(Owner))->SetActionList(Other);
+  Action->SetOnUpdate(MakeEvent<&ActionsTest::FreeLateAndOther>(this));
+  FreeOnUpdate = {Late, Other};
+  IdleUpdateActions();
+  EXPECT_TRUE(Calls.empty());
+  EXPECT_EQ(List->ActionCount(), 1);
 }
 
 TEST_F(ActionsTest, ShortCutRunsOnlyAnEnabledAction) {

@@ -62,13 +62,23 @@ bool TCustomActionList::IsShortCut(TShortCut Key) {
   return false;
 }
 
+namespace {
+template <class T>
+bool Contains(const std::vector<T*>& Items, const T* Item) {
+  return std::find(Items.begin(), Items.end(), Item) != Items.end();
+}
+}  // namespace
+
 void TCustomActionList::UpdateActions() {
-  // A handler may add or remove actions; walk a copy.
+  // A handler may add or free actions: walk a copy, skipping those gone.
   const std::vector<TCustomAction*> Actions = FActions;
-  for (TCustomAction* Action : Actions) Action->Update();
+  for (TCustomAction* Action : Actions)
+    if (Contains(FActions, Action)) Action->Update();
 }
 
 void IdleUpdateActions() {
+  // A handler may free a list, or the form holding several.
   const std::vector<TCustomActionList*> Lists = ActionLists();
-  for (TCustomActionList* List : Lists) List->UpdateActions();
+  for (TCustomActionList* List : Lists)
+    if (Contains(ActionLists(), List)) List->UpdateActions();
 }
