@@ -1,4 +1,7 @@
-// The console program run as a user runs it, from the folder the build made.
+// The console program run as a user runs it, from the folder the build made,
+// and the console object that program is made of.
+#include "Console.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+
+#include "vcl/UIHost.h"
 
 namespace {
 
@@ -103,6 +108,19 @@ TEST(Console, ErrorPathsExplainThemselvesAndLeakNothing) {
     EXPECT_EQ(Run.ExitCode, 1) << Run.Output;
     EXPECT_NE(Run.Output.find(Expected), std::string::npos) << Expected << "\n" << Run.Output;
   }
+}
+
+TEST(TConsole, UnloadsTheModuleWhileTheMainFormLivesAndPutsTheUIHostBackLast) {
+  TRecordingUIHost Host;
+  {
+    TConsole Console(CONSOLE_MODULE_DIR, Host);
+    EXPECT_EQ(Application->MainForm(), &Console.MainForm());
+    EXPECT_EQ(&GetUIHost(), &Host);
+    Console.LoadModule("UnloadProbe.dll");
+  }
+  EXPECT_STREQ(std::getenv("UNLOAD_PROBE"), "main form alive");
+  EXPECT_EQ(Application->MainForm(), nullptr);
+  EXPECT_NE(&GetUIHost(), &Host);
 }
 
 }  // namespace
