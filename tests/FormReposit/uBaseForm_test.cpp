@@ -1,0 +1,194 @@
+#include "uBaseForm.h"
+
+#include <gtest/gtest.h>
+
+#include "ClientsServiceForm.h"
+
+namespace {
+
+using BaseForm = ServiceFormTest;
+
+TEST_F(BaseForm, RightsStringSwitchesTheAccessFunctions) {
+  EXPECT_EQ(Open("1110")->Rights, (std::vector<bool>{true, true, false}));
+  EXPECT_TRUE(Host.Calls().empty());
+  Form.reset();
+  EXPECT_TRUE(Open("")->Rights.empty()) << "an empty string is accepted as it is";
+  Form.reset();
+
+  // Not starting with 1: an error box, and the form opens with nothing switched.
+  Host.Clear();
+  EXPECT_TRUE(Open("0110")->Rights.empty());
+  ASSERT_FALSE(Host.Calls().empty());
+  EXPECT_NE(Host.Calls()[0].Text.find(": FMode = \"0110\""), String::npos) << Host.Calls()[0].Text;
+  Form.reset();
+
+  // A string of the wrong length: no form.
+  Console->ServiceHost().SetAnswer(0);
+  try {
+    Open("111");
+    ADD_FAILURE() << "the form opened";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(),
+              "Строка прав доступа не соответствует функциям сервиса\r\nВыполните повторную "
+              "регистрацию сервиса в консоли");
+  }
+  EXPECT_EQ(Form, nullptr);
+}
+
+TEST_F(BaseForm, SpaceAndClickTickRowsAndTheMarksTableHoldsExactlyThem) {
+  TClientsForm* F = Open();
+  TDBGrid* Grid = F->DBGrid1;
+  TDataSet* Clients = F->OraQuery1;
+  ASSERT_GE(Clients->RecordCount(), 3);
+  PressKey(Grid, VK_SPACE);
+  Clients->Next();
+  PressKey(Grid, VK_SPACE, {ssShift});
+  Clients->Next();
+  HandleInput([Grid] { Grid->ClickCell(0); });
+  EXPECT_EQ(Count(TickedRows()), 3);
+  EXPECT_EQ(Marks(), TickedRows());
+  // A second press unticks; a click in another column does nothing.
+  PressKey(Grid, VK_SPACE);
+  HandleInput([Grid] { Grid->ClickCell(1); });
+  EXPECT_EQ(Count(TickedRows()), 2);
+  EXPECT_EQ(Marks(), TickedRows());
+  EXPECT_TRUE(Host.Calls().empty());
+}
+
+TEST_F(BaseForm, MassMarkingLeavesTheFormEnabledAndTheMarksInStep) {
+  TClientsForm* F = Open();
+  HandleInput([F] { F->DBGrid1->ClickCell(0); });
+  const Integer Rows = F->OraQuery1->RecordCount();
+  const struct {
+    void (TBaseForm::*Mark)(TDBGrid*);
+    Integer Ticked;
+  } Steps[] = {{&TBaseForm::InvertRowMarks, Rows - 1},
+               {&TBaseForm::MarkAllRows, Rows},
+               {&TBaseForm::UnmarkAllRows, 0},
+               {&TBaseForm::InvertRowMarks, Rows}};
+  for (const auto& Step : Steps) {
+    (F->*Step.Mark)(F->DBGrid1);
+    const String Ticked = TickedRows();
+    EXPECT_EQ(Count(Ticked), Step.Ticked);
+    EXPECT_EQ(Marks(), Ticked);
+    EXPECT_TRUE(F->Enabled());
+  }
+}
+
+TEST_F(BaseForm, GridShortcutsReachTheDialogLibraryWithTheFormsGrid) {
+  TClientsForm* F = Open();
+  const struct {
+    char Key;
+    UINT Kind;
+    const char* Text;  // the prompt of the first dialog
+    const char* Caption;
+  } Keys[] = {{'F', TRecordingUIHost::ckChoose, "Искать в поле", "Клиенты сети"},
+              {'S', TRecordingUIHost::ckChoose, "Сортировать по полю", "Клиенты сети"},
+              {'A', TRecordingUIHost::ckChoose, "Отобрать записи по полю", "Клиенты сети"},
+              {'R', TRecordingUIHost::ckMessageBox, "Клиенты\nRCHECK | NAME |", "Клиенты"}};
+  for (const auto& K : Keys) {
+    Host.Clear();
+    Host.Answer(-1);  // every choice is cancelled
+    PressKey(F->DBGrid1, K.Key, {ssCtrl});
+    ASSERT_FALSE(Host.Calls().empty()) << K.Key;
+    EXPECT_EQ(Host.Calls()[0].Kind, K.Kind) << K.Key;
+    EXPECT_EQ(Host.Calls()[0].Text.rfind(K.Text, 0), 0u) << K.Key << ": " << Host.Calls()[0].Text;
+    EXPECT_EQ(Host.Calls()[0].Caption, K.Caption) << K.Key;
+  }
+  // Deleting from the keyboard is taken by the empty actions, and a deletion
+  // through code is refused silently.
+  const Integer Rows = F->OraQuery1->RecordCount();
+  Host.Clear();
+  PressKey(F->DBGrid1, VK_DELETE, {ssCtrl});
+  PressKey(F->DBGrid1, VK_DELETE, {ssCtrl, ssShift});
+  HandleInput([F] { F->OraQuery1->Delete(); });
+  EXPECT_EQ(F->OraQuery1->RecordCount(), Rows);
+  EXPECT_TRUE(Host.Calls().empty());
+}
+
+TEST_F(BaseForm, SortOrderChosenIsSavedAndRestoredAtTheNextOpen) {
+  TClientsForm* F = Open();
+  Host.Answer(0);  // NAME, the first field that may be sorted
+  Host.Answer(1);  // descending
+  PressKey(F->DBGrid1, 'S', {ssCtrl});
+  ASSERT_EQ(F->OraQuery1->MacroByName("FIELD")->Value(), "NAME DESC");
+  const String Key = ClientsOrderKey();
+  const String Last = F->OraQuery1->FieldByName("NAME")->AsString();
+  CloseForm();
+  String Saved;
+  ASSERT_TRUE(ReadOrderBy("KMR", Key, Saved));
+  EXPECT_EQ(Saved, "NAME DESC");
+  EXPECT_FALSE(ReadDefOrderBy("KMR", Key, Saved)) << "the design order is kept only while open";
+
+  F = Open();
+  EXPECT_EQ(F->OraQuery1->MacroByName("FIELD")->Value(), "NAME DESC");
+  F->OraQuery1->First();
+  EXPECT_EQ(F->OraQuery1->FieldByName("NAME")->AsString(), Last);
+  // Back to the design order: nothing stays saved.
+  F->OraQuery1->MacroByName("FIELD")->SetValue("ID");
+  CloseForm();
+  EXPECT_FALSE(ReadOrderBy("KMR", Key, Saved));
+}
+
+TEST_F(BaseForm, SavedOrdersThatAreNotFieldNamesNeverReachTheQuery) {
+  StartConsole();
+  const struct {
+    const char* Saved;
+    const char* Field;  // the FIELD macro after the open
+    bool Refused;
+  } Cases[] = {
+      {"NAME DESC, id", "NAME DESC, id", false},
+      {"", "", false},
+      {"NAMEX", "ID", true},
+      {"NAME; DROP TABLE X", "ID", true},
+      {"NAME) UNION SELECT NAME FROM KMR.v_group --", "ID", true},
+      {"(SELECT CASE WHEN 1=1 THEN NAME ELSE ID END)", "ID", true},
+      {"NAME ASC", "ID", true},
+      {"NAME,", "ID", true},
+  };
+  for (const auto& C : Cases) {
+    const String Key = ClientsOrderKey();
+    WriteOrderBy("KMR", Key, C.Saved);
+    Host.Clear();
+    TClientsForm* F = Open();
+    EXPECT_EQ(F->OraQuery1->MacroByName("FIELD")->Value(), C.Field) << C.Saved;
+    EXPECT_EQ(F->OraQuery1->MacroByName("FIELD")->Active(), *C.Saved != 0) << C.Saved;
+    EXPECT_TRUE(F->OraQuery1->Active()) << C.Saved;
+    String Left;
+    EXPECT_EQ(ReadOrderBy("KMR", Key, Left), !C.Refused) << C.Saved;
+    ASSERT_EQ(Host.Calls().size(), C.Refused ? 1u : 0u) << C.Saved;
+    if (C.Refused) {
+      EXPECT_EQ(Host.Calls()[0].Caption, "Ошибка");
+      EXPECT_EQ(Host.Calls()[0].Text.rfind("TBaseForm.NotFindFieldForOrder: Не найдено поле "
+                                           "сортировки OraQuery1.", 0),
+                0u)
+          << Host.Calls()[0].Text;
+    }
+    Form.reset();
+  }
+}
+
+TEST_F(BaseForm, MaximisedFormFillsTheWorkAreaBelowTheConsole) {
+  TClientsForm* F = Open();
+  TCustomForm& Main = Console->MainForm();
+  const struct {
+    Integer ConsoleHeight;
+    Integer Top, Height;
+  } Cases[] = {{200, 200, 840}, {1040, 1040, 274}, {2000, 2000, 274}};
+  for (const auto& C : Cases) {
+    Main.SetBounds(0, 0, 800, C.ConsoleHeight);
+    F->SetWindowState(wsNormal);
+    F->SetBounds(10, 10, 425, 274);
+    SendMessage(F->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE);
+    EXPECT_EQ(F->Top(), C.Top) << C.ConsoleHeight;
+    EXPECT_EQ(F->Height(), C.Height) << C.ConsoleHeight;
+  }
+  Application->SetMainForm(nullptr);
+  F->SetWindowState(wsNormal);
+  SendMessage(F->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE);
+  EXPECT_EQ(F->Top(), 500);
+  EXPECT_EQ(F->Height(), 600);
+  Application->SetMainForm(&Main);
+}
+
+}  // namespace
