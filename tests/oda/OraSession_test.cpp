@@ -66,19 +66,20 @@ protected:
 
   static void WriteId(TOraSession& Session, int Id) {
     TOraParamValues None;
-    Session.Connection()
-        .Prepare("begin KMR.TEMPORARY_TABLES_PACK.INS_X$TEMP_ID('T', " + std::to_string(Id) + "); end;")
-        ->Execute(None);
+    String Call = "begin KMR.TEMPORARY_TABLES_PACK.INS_X$TEMP_ID('T', " + std::to_string(Id) + "); end;";
+    Session.Connection().Prepare(Call)->Execute(None);
   }
   static Variant Ids(TOraSession& Session) {
-    return OdaFetchAll(*Session.Connection().Prepare("SELECT COUNT(*) FROM KMR.X$TEMP_ID")->Open({}))[0][0];
+    auto Count = Session.Connection().Prepare("SELECT COUNT(*) FROM KMR.X$TEMP_ID");
+    return OdaFetchAll(*Count->Open({}))[0][0];
   }
-  // How long Step took.
+  // How long Step took, in milliseconds.
   template <class F>
-  static std::chrono::milliseconds Timed(F Step) {
-    auto Start = std::chrono::steady_clock::now();
+  static long long Timed(F Step) {
+    using namespace std::chrono;
+    auto Start = steady_clock::now();
     Step();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start);
+    return duration_cast<milliseconds>(steady_clock::now() - Start).count();
   }
 
   std::string File = OdaTempFile("two-sessions");
@@ -102,7 +103,7 @@ TEST_F(TwoSessionsTest, ALockedWriteWaitsThenSaysAnotherConsoleIsWritingAndLoses
           << E.Message();
     }
   });
-  EXPECT_GE(Waited.count(), 250);
+  EXPECT_GE(Waited, 250);
 
   First.SetBusyTimeout(0);
   First.Commit();  // the refused write left no lock behind
@@ -122,7 +123,7 @@ TEST_F(TwoSessionsTest, AWriteGoesThroughWhenTheOtherTransactionEndsInTime) {
   auto Waited = Timed([&] { WriteId(Second, 1); });
   EXPECT_EQ(Ends.get(), SQLITE_OK);
   sqlite3_close(Other);
-  EXPECT_GE(Waited.count(), 150);
+  EXPECT_GE(Waited, 150);
   Second.Commit();
   EXPECT_EQ(Ids(First), Variant(1));
 }

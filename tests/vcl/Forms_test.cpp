@@ -219,16 +219,18 @@ TEST(TCustomForm, MaximizeTakesWhatTheFormAnswersForItsLimits) {
       {[](TMinMaxInfo& I) { I.ptMaxSize.Y = -20, I.ptMinTrackSize.Y = 274; }, {0, 0, 1920, 274}},
       {[](TMinMaxInfo& I) { I.ptMaxSize.X = 5000; }, {0, 0, 1920, 1040}},
   };
+  auto Bounds = [](const TForm& Form) {
+    return TRect{Form.Left(), Form.Top(), Form.Left() + Form.Width(), Form.Top() + Form.Height()};
+  };
   for (const Case& C : Cases) {
     TLimitedForm Form(nullptr);
     Form.Limits = C.Limits;
     Form.SetBounds(10, 20, 425, 274);
     SendMessage(Form.Handle(), WM_SYSCOMMAND, SC_MAXIMIZE);
     EXPECT_EQ(Form.WindowState(), wsMaximized);
-    EXPECT_EQ((TRect{Form.Left(), Form.Top(), Form.Left() + Form.Width(), Form.Top() + Form.Height()}),
-              C.Maximized);
+    EXPECT_EQ(Bounds(Form), C.Maximized);
     Form.SetWindowState(wsNormal);
-    EXPECT_EQ((TRect{Form.Left(), Form.Top(), Form.Width(), Form.Height()}), (TRect{10, 20, 425, 274}));
+    EXPECT_EQ(Bounds(Form), (TRect{10, 20, 435, 294}));
   }
 }
 

@@ -50,9 +50,10 @@ void TCustomForm::Show() {
 }
 
 bool TCustomForm::IsShortCut(TShortCut ShortCut) {
-  for (Integer I = 0; I < ComponentCount(); ++I)
-    if (auto* List = dynamic_cast<TCustomActionList*>(Components(I)); List && List->IsShortCut(ShortCut))
-      return true;
+  for (Integer I = 0; I < ComponentCount(); ++I) {
+    auto* List = dynamic_cast<TCustomActionList*>(Components(I));
+    if (List && List->IsShortCut(ShortCut)) return true;
+  }
   return false;
 }
 
@@ -64,7 +65,8 @@ void TCustomForm::SetWindowState(TWindowState Value) {
     Info.ptMaxSize = {Screen->WorkAreaWidth(), Screen->WorkAreaHeight()};
     Info.ptMaxTrackSize = Info.ptMaxSize;
     Perform(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Info));
-    if (FWindowState == wsNormal) FNormalBounds = {Left(), Top(), Left() + Width(), Top() + Height()};
+    if (FWindowState == wsNormal)
+      FNormalBounds = {Left(), Top(), Left() + Width(), Top() + Height()};
     FWindowState = wsMaximized;
     // The tracking limits bound the size; the least one wins.
     auto Fit = [](Integer Size, Integer Least, Integer Most) {

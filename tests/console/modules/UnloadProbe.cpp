@@ -7,6 +7,8 @@
 
 namespace {
 struct TProbe {
-  ~TProbe() { setenv("UNLOAD_PROBE", Application->MainForm() ? "main form alive" : "main form gone", 1); }
+  ~TProbe() {
+    setenv("UNLOAD_PROBE", Application->MainForm() ? "main form alive" : "main form gone", 1);
+  }
 } Probe;
 }  // namespace
