@@ -95,6 +95,20 @@ TEST_F(BaseForm, GridShortcutsReachTheDialogLibraryWithTheFormsGrid) {
     EXPECT_EQ(Host.Calls()[0].Text.rfind(K.Text, 0), 0u) << K.Key << ": " << Host.Calls()[0].Text;
     EXPECT_EQ(Host.Calls()[0].Caption, K.Caption) << K.Key;
   }
+  // Without a focused grid the commands only ask for one and the menu stays shut.
+  F->OraQuery1->First();
+  Host.Clear();
+  PressKey(F->OkBtn, 'L', {ssCtrl, ssAlt});
+  ASSERT_EQ(Host.Calls().size(), 1u);
+  EXPECT_EQ(Host.Calls()[0].Text, "Выберите таблицу");
+  EXPECT_TRUE(F->OraQuery1->Bof());
+  HandleInput([F] { F->PopupMenu1->Popup(0, 0); });
+  EXPECT_EQ(F->PopupMenu1->PopupCount(), 0);
+  EXPECT_EQ(Host.Calls().size(), 1u);
+  HandleInput([F] { F->DBGrid1->SetFocus(); });
+  HandleInput([F] { F->PopupMenu1->Popup(0, 0); });
+  EXPECT_EQ(F->PopupMenu1->PopupCount(), 1);
+
   // Deleting from the keyboard is taken by the empty actions, and a deletion
   // through code is refused silently.
   const Integer Rows = F->OraQuery1->RecordCount();

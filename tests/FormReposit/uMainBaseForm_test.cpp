@@ -24,8 +24,9 @@ TEST_F(MainBaseForm, OpensThroughTheHandshakeInTheFixedOrder) {
   EXPECT_EQ(F->PARAM_PACK->PackageName(), "KMR.PARAM_PACK");
   EXPECT_TRUE(F->OraQuery1->Active());
   EXPECT_EQ(F->OkBtn->Caption(), "Выход");
-  // The test program holds no icon of that name: the form keeps its own.
-  EXPECT_EQ(FindResource(HInstance(), "MAINICON", RT_GROUP_ICON) != nullptr, !F->Icon().Empty());
+  // The icon group of the module the form lives in.
+  ASSERT_NE(FindResource(HInstance(), "MAINICON", RT_GROUP_ICON), nullptr);
+  EXPECT_FALSE(F->Icon().Empty());
 
   IServiceForm* Intf = nullptr;
   ASSERT_EQ(F->QueryInterface(IServiceForm::IID, reinterpret_cast<void**>(&Intf)), S_OK);
