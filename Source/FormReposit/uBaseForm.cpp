@@ -110,41 +110,48 @@ TBaseForm::TBaseForm(TComponent* AOwner, const String& AMode, TOraSession* ASess
 
   ActionList1->SetImages(ImageList1);
   ActionList1->SetOnUpdate(MakeEvent<&TBaseForm::ActionList1Update>(this));
-  auto MakeAction = [this](const char* Name, const char* Caption, Integer Image, TShortCut Key,
-                           TNotifyEvent OnExecute) {
-    auto* Action = new TAction(this);
-    Action->SetName(Name);
-    Action->SetActionList(ActionList1);
-    Action->SetCaption(Caption);
-    Action->SetHint(Image >= 0 ? Caption : "");
-    if (Image >= 0) Action->SetCategory(GridCommandCategory);
-    Action->SetImageIndex(Image);
-    Action->SetShortCut(Key);
-    Action->SetOnExecute(OnExecute);
-    return Action;
-  };
-  EmptyAction = MakeAction("EmptyAction", "EmptyAction", -1, scCtrl | VK_DELETE,
-                           MakeEvent<&TBaseForm::EmptyActionExecute>(this));
-  EmptyAction1 = MakeAction("EmptyAction1", "EmptyAction1", -1, scCtrl | scShift | VK_DELETE,
-                            MakeEvent<&TBaseForm::EmptyActionExecute>(this));
-  pFind = MakeAction("pFind", "Искать", 0, scCtrl | 'F', MakeEvent<&TBaseForm::pFindExecute>(this));
-  pSort = MakeAction("pSort", "Сортировать", 1, scCtrl | 'S',
-                     MakeEvent<&TBaseForm::pSortExecute>(this));
-  pReport = MakeAction("pReport", "Отчет", 2, scCtrl | 'R',
-                       MakeEvent<&TBaseForm::pReportExecute>(this));
-  pFilter = MakeAction("pFilter", "Фильтровать", 8, scCtrl | 'A',
-                       MakeEvent<&TBaseForm::pFilterExecute>(this));
   const TShortCut CtrlAlt = scCtrl | scAlt;
-  pFirst = MakeAction("pFirst", "На первую запись", 3, CtrlAlt | 'F',
-                      MakeEvent<&TBaseForm::pFirstExecute>(this));
-  pPrev = MakeAction("pPrev", "На предыдущую запись", 4, CtrlAlt | 'P',
-                     MakeEvent<&TBaseForm::pPrevExecute>(this));
-  pNext = MakeAction("pNext", "На следующую запись", 5, CtrlAlt | 'N',
-                     MakeEvent<&TBaseForm::pNextExecute>(this));
-  pLast = MakeAction("pLast", "На последнюю запись", 6, CtrlAlt | 'L',
-                     MakeEvent<&TBaseForm::pLastExecute>(this));
-  pRefresh = MakeAction("pRefresh", "Обновить данные", 7, CtrlAlt | 'R',
-                        MakeEvent<&TBaseForm::pRefreshExecute>(this));
+  const struct {
+    TAction*& Slot;
+    const char* Name;
+    const char* Caption;
+    Integer Image;  // -1: none, and no grid command
+    TShortCut Key;
+    TNotifyEvent OnExecute;
+  } Actions[] = {
+      {EmptyAction, "EmptyAction", "EmptyAction", -1, scCtrl | VK_DELETE,
+       MakeEvent<&TBaseForm::EmptyActionExecute>(this)},
+      {EmptyAction1, "EmptyAction1", "EmptyAction1", -1, scCtrl | scShift | VK_DELETE,
+       MakeEvent<&TBaseForm::EmptyActionExecute>(this)},
+      {pFind, "pFind", "Искать", 0, scCtrl | 'F', MakeEvent<&TBaseForm::pFindExecute>(this)},
+      {pSort, "pSort", "Сортировать", 1, scCtrl | 'S', MakeEvent<&TBaseForm::pSortExecute>(this)},
+      {pReport, "pReport", "Отчет", 2, scCtrl | 'R', MakeEvent<&TBaseForm::pReportExecute>(this)},
+      {pFilter, "pFilter", "Фильтровать", 8, scCtrl | 'A',
+       MakeEvent<&TBaseForm::pFilterExecute>(this)},
+      {pFirst, "pFirst", "На первую запись", 3, CtrlAlt | 'F',
+       MakeEvent<&TBaseForm::pFirstExecute>(this)},
+      {pPrev, "pPrev", "На предыдущую запись", 4, CtrlAlt | 'P',
+       MakeEvent<&TBaseForm::pPrevExecute>(this)},
+      {pNext, "pNext", "На следующую запись", 5, CtrlAlt | 'N',
+       MakeEvent<&TBaseForm::pNextExecute>(this)},
+      {pLast, "pLast", "На последнюю запись", 6, CtrlAlt | 'L',
+       MakeEvent<&TBaseForm::pLastExecute>(this)},
+      {pRefresh, "pRefresh", "Обновить данные", 7, CtrlAlt | 'R',
+       MakeEvent<&TBaseForm::pRefreshExecute>(this)},
+  };
+  for (const auto& A : Actions) {
+    A.Slot = new TAction(this);
+    A.Slot->SetName(A.Name);
+    A.Slot->SetActionList(ActionList1);
+    A.Slot->SetCaption(A.Caption);
+    if (A.Image >= 0) {
+      A.Slot->SetHint(A.Caption);
+      A.Slot->SetCategory(GridCommandCategory);
+    }
+    A.Slot->SetImageIndex(A.Image);
+    A.Slot->SetShortCut(A.Key);
+    A.Slot->SetOnExecute(A.OnExecute);
+  }
 
   PopupMenu1 = new TPopupMenu(this);
   PopupMenu1->SetName("PopupMenu1");
@@ -734,11 +741,17 @@ void TBaseForm::pRefreshExecute(TObject* Sender) {
   if (TDataSet* DataSet = NavigationDataSet()) DataSet->Refresh();
 }
 
-void TBaseForm::FindInGrid() {
-  TCustomGrid* Grid = GetActiveGrid();
-  IPtr<IDBGrid> Adapter;
+bool TBaseForm::ActiveGridAdapter(TCustomGrid*& Grid, IPtr<IDBGrid>& Adapter) {
+  Grid = GetActiveGrid();
+  Adapter = nullptr;
   if (Grid) FGridIntList->FindByGrid(Grid, Adapter);
-  if (!Adapter) return;
+  return Adapter != nullptr;
+}
+
+void TBaseForm::FindInGrid() {
+  TCustomGrid* Grid;
+  IPtr<IDBGrid> Adapter;
+  if (!ActiveGridAdapter(Grid, Adapter)) return;
   TDataSet* DataSet = Adapter->GetDataSet();
   Integer FieldIndex = 0;
   if (DataSet && !DataSet->IsEmpty()) {
@@ -751,10 +764,9 @@ void TBaseForm::FindInGrid() {
 }
 
 void TBaseForm::SortGrid() {
-  TCustomGrid* Grid = GetActiveGrid();
+  TCustomGrid* Grid;
   IPtr<IDBGrid> Adapter;
-  if (Grid) FGridIntList->FindByGrid(Grid, Adapter);
-  if (!Adapter) return;
+  if (!ActiveGridAdapter(Grid, Adapter)) return;
   if (auto* Query = dynamic_cast<TOraQuery*>(Adapter->GetDataSet()))
     _SortDBGridB(Query, Grid->Hint());
   else
@@ -762,10 +774,9 @@ void TBaseForm::SortGrid() {
 }
 
 void TBaseForm::FilterGrid() {
-  TCustomGrid* Grid = GetActiveGrid();
+  TCustomGrid* Grid;
   IPtr<IDBGrid> Adapter;
-  if (Grid) FGridIntList->FindByGrid(Grid, Adapter);
-  if (!Adapter) return;
+  if (!ActiveGridAdapter(Grid, Adapter)) return;
   const bool Main = Adapter->GetDataSet() == FMainQuery;
   Integer State = Main ? Integer(FShowFiltered) : 2;
   _FilterByDBGridD(State, Adapter.get(), Grid->Hint());
@@ -773,10 +784,9 @@ void TBaseForm::FilterGrid() {
 }
 
 void TBaseForm::ReportGrid() {
-  TCustomGrid* Grid = GetActiveGrid();
+  TCustomGrid* Grid;
   IPtr<IDBGrid> Adapter;
-  if (Grid) FGridIntList->FindByGrid(Grid, Adapter);
-  if (!Adapter) return;
+  if (!ActiveGridAdapter(Grid, Adapter)) return;
   TDataSet* DataSet = Adapter->GetDataSet();
   if (!DataSet || DataSet->IsEmpty()) return;
   IPtr<IDBGrid> DetailAdapter;
@@ -837,25 +847,33 @@ void TBaseForm::GridMouseWheel(TObject* Sender, TShiftState Shift, Integer Wheel
 
 void TBaseForm::QueryBeforeDelete(TDataSet* DataSet) { Abort(); }
 
+namespace {
+
+// The data set's controls stay still while it lives.
+class TControlsDisabled {
+public:
+  explicit TControlsDisabled(TDataSet* DataSet) : FDataSet(DataSet) { DataSet->DisableControls(); }
+  ~TControlsDisabled() { FDataSet->EnableControls(); }
+  TControlsDisabled(const TControlsDisabled&) = delete;
+  TControlsDisabled& operator=(const TControlsDisabled&) = delete;
+
+private:
+  TDataSet* FDataSet;
+};
+
+}  // namespace
+
 void TBaseForm::RefreshDataSet(TDataSet* DataSet) {
   TField* First = DataSet->Fields()[0];
   const Variant Value = First->Value();
   const String Name = First->FieldName();
-  DataSet->DisableControls();
-  struct TEnable {
-    TDataSet* DataSet;
-    ~TEnable() { DataSet->EnableControls(); }
-  } Enable{DataSet};
+  const TControlsDisabled Still(DataSet);
   DataSet->Refresh();
   if (!VarIsNull(Value)) DataSet->Locate(Name, Value, loPartialKey);
 }
 
 void TBaseForm::RefreshDataSetToLast(TDataSet* DataSet) {
-  DataSet->DisableControls();
-  struct TEnable {
-    TDataSet* DataSet;
-    ~TEnable() { DataSet->EnableControls(); }
-  } Enable{DataSet};
+  const TControlsDisabled Still(DataSet);
   DataSet->Refresh();
   DataSet->Last();
 }

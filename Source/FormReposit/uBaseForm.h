@@ -220,6 +220,8 @@ private:
   void DoMarkRows(TRCheckType Op, IDBGrid* Adapter);
   void MarkRows(TDBGrid* Grid, TRCheckType Op);
   TDataSet* NavigationDataSet();
+  // The focused grid (a message without one) and its adapter; False without either.
+  bool ActiveGridAdapter(TCustomGrid*& Grid, IPtr<IDBGrid>& Adapter);
   void WindowMinMaxInfo(TMinMaxInfo& Info);
 
   // Saved sort orders.

@@ -69,26 +69,31 @@ void TComBaseForm::AddNotTranslated(TComponent* C) {
   if (FSkipList) FSkipList->Add(C);
 }
 
-void TComBaseForm::TranslateApl(String& S) {
-  TLanguagesDM* Languages = GetComLanguages();
-  if (!Languages || Languages->IsNotTranslated(S) || !HasHighChars(S)) return;
+namespace {
+
+// S through Lookup; a text without translation comes out as "?" + S, one
+// whose translation is itself as "!" + S.
+void TranslateMarked(String& S, void (TLanguagesDM::*Lookup)(String&) const,
+                     const TLanguagesDM& Languages) {
   const String Saved = S;
-  Languages->RESOURCE_APL_TXT(S);
+  (Languages.*Lookup)(S);
   if (S.empty())
     S = "?" + Saved;
   else if (S == Saved)
     S = "!" + Saved;
 }
 
-void TComBaseForm::TranslateRep(String& S) {
+}  // namespace
+
+void TComBaseForm::TranslateApl(String& S) {
   TLanguagesDM* Languages = GetComLanguages();
-  if (!Languages) return;
-  const String Saved = S;
-  Languages->RESOURCE_REP_TXT(S);
-  if (S.empty())
-    S = "?" + Saved;
-  else if (S == Saved)
-    S = "!" + Saved;
+  if (!Languages || Languages->IsNotTranslated(S) || !HasHighChars(S)) return;
+  TranslateMarked(S, &TLanguagesDM::RESOURCE_APL_TXT, *Languages);
+}
+
+void TComBaseForm::TranslateRep(String& S) {
+  if (TLanguagesDM* Languages = GetComLanguages())
+    TranslateMarked(S, &TLanguagesDM::RESOURCE_REP_TXT, *Languages);
 }
 
 String TComBaseForm::AplText(const String& S) {
