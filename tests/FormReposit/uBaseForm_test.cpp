@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ClientsServiceForm.h"
+#include "Tarnwell/Colors.h"
 
 namespace {
 
@@ -53,6 +56,34 @@ TEST_F(BaseForm, SpaceAndClickTickRowsAndTheMarksTableHoldsExactlyThem) {
   EXPECT_EQ(Count(TickedRows()), 2);
   EXPECT_EQ(Marks(), TickedRows());
   EXPECT_TRUE(Host.Calls().empty());
+}
+
+TEST_F(BaseForm, CheckColumnIsDrawnAsABoxAndEmptyRowsInTheirOwnColour) {
+  TClientsForm* F = Open();
+  EXPECT_EQ(F->ActiveControl(), F->DBGrid1) << "the first show focuses the current grid";
+  TCanvas* Canvas = F->DBGrid1->Canvas();
+  const TRect Cell{0, 0, 20, 16};
+  auto Box = [&] {
+    Canvas->ClearDrawings();
+    F->DBGrid1->PaintCell(Cell, 0, {});
+    for (const auto& D : Canvas->Drawings())
+      if (D.Kind == TCanvas::dkFrameControl) return D.State;
+    return UINT(0xFFFF);
+  };
+  EXPECT_EQ(Box(), DFCS_BUTTONCHECK);
+  PressKey(F->DBGrid1, VK_SPACE);
+  EXPECT_EQ(Box(), DFCS_BUTTONCHECK | DFCS_CHECKED);
+
+  // No rows: inactive boxes, other cells in the not-a-record colour unless selected.
+  F->OraQuery1->SetFilterSQL("1 = 0");
+  F->OraQuery1->Open();
+  EXPECT_EQ(Box(), DFCS_BUTTONCHECK | DFCS_INACTIVE);
+  Canvas->ClearDrawings();
+  F->DBGrid1->PaintCell(Cell, 1, {});
+  const auto& Drawn = Canvas->Drawings();
+  EXPECT_TRUE(std::ranges::any_of(Drawn, [](const TCanvas::TDrawing& D) {
+    return D.Kind == TCanvas::dkFillRect && D.Color == clNotRecord;
+  }));
 }
 
 TEST_F(BaseForm, MassMarkingLeavesTheFormEnabledAndTheMarksInStep) {
