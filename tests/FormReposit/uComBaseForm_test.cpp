@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ClientsServiceForm.h"
+#include "Lumbrick/LocaleFormats.h"
+#include "Lumbrick/ScrollDateTime.h"
 
 namespace {
 
@@ -41,6 +43,36 @@ TEST_F(ComBaseForm, RussianUserGetsNoPass) {
   EXPECT_EQ(F->TransFlags(), 0);
   EXPECT_EQ(F->Translations, 0);
   EXPECT_EQ(F->Label1->Caption(), "Список клиентов");
+}
+
+// A common base form with date selectors, one of them inside a panel.
+class TDatesForm : public TComBaseForm {
+  RTL_CLASS(TDatesForm, TComBaseForm)
+public:
+  explicit TDatesForm(TComponent* AOwner) : TComBaseForm(AOwner) {
+    auto* Panel = new TPanel(this);
+    Panel->SetParent(this);
+    for (const char* Format : {"dd.mm.yyyy hh:nn", "hh:nn", "dd.mm.yyyy"}) {
+      auto* Dates = new TScrollDateTime(this);
+      Dates->SetParent(Selectors.empty() ? static_cast<TWinControl*>(this) : Panel);
+      Dates->SetFormat(Format);
+      Selectors.push_back(Dates);
+    }
+  }
+  std::vector<TScrollDateTime*> Selectors;
+};
+
+TEST_F(ComBaseForm, DateSelectorsTakeTheLocaleFormatsAndTheFormsTextSources) {
+  std::unique_ptr<TDatesForm, TComponentFree> F(Construct<TDatesForm>(nullptr));
+  const String Formats[] = {GetLocaleDateTimeFormat(), GetLocaleTimeFormat(), GetLocaleDateFormat()};
+  for (size_t I = 0; I < F->Selectors.size(); ++I) {
+    EXPECT_EQ(F->Selectors[I]->Format(), Formats[I]) << I;
+    EXPECT_EQ(F->Selectors[I]->SourceReference(), F->QRVSourcesReference) << I;
+  }
+  ASSERT_NE(F->QRVSourcesReference->QRVSources(), nullptr);
+  EXPECT_EQ(F->QRVSourcesReference->QRVSources()->Source(99), "16711680");
+  EXPECT_EQ(F->QRVSourcesReference->QRVSources()->Source(145), "Квартал");
+  EXPECT_EQ(F->QRVSourcesReference->QRVSources()->Source(120), "");
 }
 
 // The dictionary lies in a database of its own beside the console.
