@@ -213,10 +213,7 @@ void TBaseForm::AfterConstruction() {
 
 void TBaseForm::InitBaseForm() {
   FSettingsSaved = false;
-  String Message;
-  if (!FillAccess(Message)) {
-    if (!Message.empty()) throw Exception(Message);
-  }
+  if (String Message; !FillAccess(Message) && !Message.empty()) throw Exception(Message);
   FGridWatchers = std::make_unique<TObjectList>(true);
   FGridIntList = std::make_unique<TDBIntList>();
   FChkStateList = std::make_unique<TChkStateList>(MakeEvent<&TBaseForm::FindGridByDataSet>(this));
@@ -264,11 +261,8 @@ void TBaseForm::RunComponentSetup() {
   for (Integer I = 0; I < FQueryScroll->Count(); ++I)
     PrepareMacrosOfQuery(static_cast<TOraQuery*>(FQueryScroll->Components(I)));
   RegisterSetupHandlers();
-  struct TUnregister {
-    TBaseForm* Form;
-    ~TUnregister() { Form->UnregisterSetupHandlers(); }
-  } Unregister{this};
   FScrollList->RunHandlers();
+  UnregisterSetupHandlers();
 }
 
 void TBaseForm::PrepareMacrosOfQuery(TOraQuery* Query) {
@@ -378,7 +372,7 @@ void TBaseForm::GetUniqueFileName(const String& Name, String& Result) const {
 }
 
 void TBaseForm::AnotherBeforeConnect(TObject* Sender) {
-  auto* Session = static_cast<TOraSession*>(Sender);
+  const TOraSession* Session = MainSession;
   String Names;
   for (Integer I = 0; I < Session->DataSetCount(); ++I) Names += Session->DataSets(I)->Name() + CRLF;
   const String Head = CaseMessageTxt(
@@ -881,16 +875,18 @@ void TBaseForm::RefreshDataSetToLast(TDataSet* DataSet) {
 // ---- per-class set-up -------------------------------------------------------
 
 void TBaseForm::SettDBGrid(TComponent* Component) {
-  auto* Grid = static_cast<TCustomGrid*>(Component);
   IPtr<IDBGrid> Adapter;
-  struct TRights {
-    TBaseForm* Form;
-    IPtr<IDBGrid>& Adapter;
-    // Field rights are set whatever failed before.
-    ~TRights() {
-      if (Adapter) Form->SetFieldRights(Adapter->GetDataSet());
-    }
-  } Rights{this, Adapter};
+  try {
+    SetUpGrid(static_cast<TCustomGrid*>(Component), Adapter);
+  } catch (...) {
+    // The dialog library still learns what it may do with the columns.
+    if (Adapter) SetFieldRights(Adapter->GetDataSet());
+    throw;
+  }
+  if (Adapter) SetFieldRights(Adapter->GetDataSet());
+}
+
+void TBaseForm::SetUpGrid(TCustomGrid* Grid, IPtr<IDBGrid>& Adapter) {
   Grid->SetOnMouseWheel(MakeEvent<&TBaseForm::GridMouseWheel>(this));
   CreateGridAdapter(Grid, Adapter);
   if (!Adapter) return;
@@ -1073,7 +1069,7 @@ void TBaseForm::NotFindFieldForOrder(const String& Key, const String& Name) {
 }
 
 void TBaseForm::SaveSortOrders() {
-  if (!FQueryScroll || !IsSaveOrderBy(FShema)) return;
+  if (!IsSaveOrderBy(FShema)) return;
   for (Integer I = 0; I < FQueryScroll->Count(); ++I)
     SaveSortOrder(static_cast<TOraQuery*>(FQueryScroll->Components(I)));
 }

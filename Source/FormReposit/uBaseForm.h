@@ -216,6 +216,8 @@ private:
   void PrepareMacrosOfQuery(TOraQuery* Query);
   void SaveState();
 
+  // SettDBGrid's steps up to the field rights.
+  void SetUpGrid(TCustomGrid* Grid, IPtr<IDBGrid>& Adapter);
   void AssignInterfacedClass(TCustomGrid* Grid, TGridInterfacedClass& AClass);
   void DoMarkRows(TRCheckType Op, IDBGrid* Adapter);
   void MarkRows(TDBGrid* Grid, TRCheckType Op);
