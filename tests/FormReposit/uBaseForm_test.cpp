@@ -213,6 +213,42 @@ TEST_F(BaseForm, SavedOrdersThatAreNotFieldNamesNeverReachTheQuery) {
   }
 }
 
+// A second grid over a query of a view the schema does not have.
+class TBrokenGridForm : public TClientsForm {
+  RTL_CLASS(TBrokenGridForm, TClientsForm)
+public:
+  TBrokenGridForm(const String& AMode, TServiceHost* AHost) : TClientsForm(AMode, AHost) {
+    auto* Query = new TOraQuery(this);
+    Query->SetName("OraQuery2");
+    Query->SQL().SetText("SELECT * FROM &shema.no_such_view");
+    auto* Source = new TDataSource(this);
+    Source->SetDataSet(Query);
+    Grid2 = new TDBGrid(this);
+    Grid2->SetParent(this);
+    Grid2->SetDataSource(Source);
+  }
+  TDBGrid* Grid2;
+};
+
+TEST_F(BaseForm, GridOverAQueryThatCannotBePreparedIsReportedAndTheFormOpens) {
+  StartConsole();
+  std::unique_ptr<TBrokenGridForm, TComponentFree> F(
+      Construct<TBrokenGridForm>("", &Console->ServiceHost()));
+  ASSERT_EQ(Host.Calls().size(), 1u);
+  const auto& Box = Host.Calls()[0];
+  EXPECT_EQ(Box.Flags & MB_ICONMASK, UINT(MB_ICONERROR));
+  EXPECT_EQ(Box.Text.rfind("\"ORAQUERY2\"\r\n\r\nTBaseForm.SettDBGrid: Ошибка исполнения: "
+                           "ClientsForm.OraQuery2.Prepare:\r\n\r\n", 0),
+            0u)
+      << Box.Text;
+  EXPECT_NE(Box.Text.find("Возможные причины ошибки:\r\n1 - Таблица или просмотр не существует;"),
+            String::npos);
+  EXPECT_EQ(Box.Text.find("---debug"), String::npos) << "debug details only when switched on";
+  IPtr<IDBGrid> Adapter;
+  F->GridIntList()->FindByGrid(F->Grid2, Adapter);
+  EXPECT_NE(Adapter, nullptr) << "the grid is set up all the same";
+}
+
 TEST_F(BaseForm, MaximisedFormFillsTheWorkAreaBelowTheConsole) {
   TClientsForm* F = Open();
   TCustomForm& Main = Console->MainForm();
