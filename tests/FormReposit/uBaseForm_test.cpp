@@ -126,6 +126,12 @@ TEST_F(BaseForm, GridShortcutsReachTheDialogLibraryWithTheFormsGrid) {
     EXPECT_EQ(Host.Calls()[0].Text.rfind(K.Text, 0), 0u) << K.Key << ": " << Host.Calls()[0].Text;
     EXPECT_EQ(Host.Calls()[0].Caption, K.Caption) << K.Key;
   }
+  // Navigation moves the focused grid's rows.
+  PressKey(F->DBGrid1, 'L', {ssCtrl, ssAlt});
+  EXPECT_EQ(F->OraQuery1->RecNo(), F->OraQuery1->RecordCount());
+  PressKey(F->DBGrid1, 'P', {ssCtrl, ssAlt});
+  EXPECT_EQ(F->OraQuery1->RecNo(), F->OraQuery1->RecordCount() - 1);
+
   // Without a focused grid the commands only ask for one and the menu stays shut.
   F->OraQuery1->First();
   Host.Clear();
@@ -211,6 +217,20 @@ TEST_F(BaseForm, SavedOrdersThatAreNotFieldNamesNeverReachTheQuery) {
     }
     Form.reset();
   }
+}
+
+TEST_F(BaseForm, FilterGroupWithAChoiceOtherThanAllStandsOut) {
+  TClientsForm* F = Open();
+  auto* Group = new TRadioGroup(F);
+  Group->SetParent(F);
+  for (const char* Item : {"все", "Активные"}) Group->Items()->Add(Item);
+  for (const auto& [Index, Hot] : {std::pair{1, true}, std::pair{0, false}}) {
+    Group->SetItemIndex(Index);
+    F->FilterRadioButtonClick(Group);
+    EXPECT_EQ(Group->Buttons(1)->Font().Color(), Hot ? clHotCaption : clWindowText) << Index;
+    EXPECT_EQ(Group->Buttons(0)->Font().Color(), clWindowText) << Index;
+  }
+  EXPECT_THROW(F->FilterRadioButtonClick(F->DBGrid1), Exception);
 }
 
 // A second grid over a query of a view the schema does not have.
