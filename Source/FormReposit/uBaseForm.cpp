@@ -1,6 +1,8 @@
 #include "uBaseForm.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "Lumbrick/FrmQSearch.h"
 #include "Tarnwell/Colors.h"
@@ -31,41 +33,36 @@ bool HasOrderMacros(const TOraQuery* Query) {
          SameText(Copy(Order->Value(), 1, 5), "ORDER");
 }
 
-String FieldNamesOf(const TDataSet* DataSet) {
-  String Names;
-  if (DataSet->Active()) {
+// The query's field names: of its fields when open, else of its field definitions.
+std::vector<String> FieldNamesOf(const TDataSet* DataSet) {
+  std::vector<String> Names;
+  if (DataSet->Active())
     for (Integer I = 0; I < DataSet->Fields().Count(); ++I)
-      Names += (I ? "," : "") + DataSet->Fields()[I]->FieldName();
-  } else {
+      Names.push_back(DataSet->Fields()[I]->FieldName());
+  else
     for (Integer I = 0; I < DataSet->FieldDefs().Count(); ++I)
-      Names += (I ? "," : "") + DataSet->FieldDefs()[I].Name();
-  }
+      Names.push_back(DataSet->FieldDefs()[I].Name());
   return Names;
 }
 
-// A saved order is put into the SQL text as it stands, so only exact field
-// names of the query, each optionally followed by DESC, may pass. Answers
-// the first item that does not, or "" when all do.
-String RejectedOrderItem(const String& Value, const TDataSet* DataSet) {
-  const auto Fields = CommaTextToList(FieldNamesOf(DataSet));
+// A saved order goes into the SQL text as it stands, so it may hold only
+// exact field names of the query, comma-separated, each optionally followed
+// by DESC. Answers the first item that breaks the rule, nullopt when none does.
+std::optional<String> RejectedOrderItem(const String& Value, const TDataSet* DataSet) {
+  const std::vector<String> Fields = FieldNamesOf(DataSet);
   auto IsField = [&Fields](const String& Name) {
-    for (Integer I = 0; I < Fields->Count(); ++I)
-      if (SameText(Fields->Strings(I), Name)) return true;
-    return false;
+    return std::ranges::any_of(Fields, [&Name](const String& F) { return SameText(F, Name); });
   };
-  String Item;
-  size_t Start = 0;
-  while (Start <= Value.size()) {
+  for (size_t Start = 0; Start <= Value.size();) {
     size_t Comma = Value.find(',', Start);
     if (Comma == String::npos) Comma = Value.size();
-    Item = Trim(Value.substr(Start, Comma - Start));
+    const String Item = Trim(Value.substr(Start, Comma - Start));
     Start = Comma + 1;
     const size_t Blank = Item.find_first_of(" \t\r\n");
-    const String Name = Item.substr(0, Blank);
     const String Rest = Blank == String::npos ? String() : Trim(Item.substr(Blank));
-    if (!IsField(Name) || (!Rest.empty() && !SameText(Rest, "DESC"))) return Item.empty() ? "," : Item;
+    if (!IsField(Item.substr(0, Blank)) || (!Rest.empty() && !SameText(Rest, "DESC"))) return Item;
   }
-  return String();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -1047,8 +1044,8 @@ void TBaseForm::RestoreSortOrder(TComponent* Component) {
   String Value;
   if (!ReadOrderBy(FShema, Key, Value)) return;
   if (!Trim(Value).empty()) {
-    if (const String Item = RejectedOrderItem(Value, Query); !Item.empty()) {
-      NotFindFieldForOrder(Key, Query->Name() + "." + Item);
+    if (const auto Item = RejectedOrderItem(Value, Query)) {
+      NotFindFieldForOrder(Key, Query->Name() + "." + *Item);
       return;
     }
   }
