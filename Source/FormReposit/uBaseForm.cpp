@@ -266,26 +266,28 @@ void TBaseForm::PrepareMacrosOfQuery(TOraQuery* Query) {
   for (Integer I = 0; I < Query->Macros().Count(); ++I) PrepareQueryMacros(Query, Query->Macros()[I]);
 }
 
+std::vector<TBaseForm::TClassHandler> TBaseForm::ClassSetupHandlers() {
+  return {{TCustomGrid::StaticClass(), MakeEvent<&TBaseForm::SettDBGrid>(this)},
+          {TToolBar::StaticClass(), MakeEvent<&TBaseForm::SettToolBar>(this)},
+          {TDBNavigator::StaticClass(), MakeEvent<&TBaseForm::SettDBNavigator>(this)},
+          {TLabel::StaticClass(), MakeEvent<&TBaseForm::SettLabel>(this)},
+          {TCustomEdit::StaticClass(), MakeEvent<&TBaseForm::SettCustomEdit>(this)}};
+}
+
+std::vector<TOnComponentsScrollEvent> TBaseForm::QuerySetupHandlers() {
+  std::vector<TOnComponentsScrollEvent> Handlers{MakeEvent<&TBaseForm::SettOraQuery>(this)};
+  if (IsSaveOrderBy(FShema)) Handlers.push_back(MakeEvent<&TBaseForm::RestoreSortOrder>(this));
+  return Handlers;
+}
+
 void TBaseForm::RegisterSetupHandlers() {
-  FScrollList->AddHandler(TCustomGrid::StaticClass(), MakeEvent<&TBaseForm::SettDBGrid>(this));
-  FScrollList->AddHandler(TToolBar::StaticClass(), MakeEvent<&TBaseForm::SettToolBar>(this));
-  FScrollList->AddHandler(TDBNavigator::StaticClass(), MakeEvent<&TBaseForm::SettDBNavigator>(this));
-  FScrollList->AddHandler(TLabel::StaticClass(), MakeEvent<&TBaseForm::SettLabel>(this));
-  FScrollList->AddHandler(TCustomEdit::StaticClass(), MakeEvent<&TBaseForm::SettCustomEdit>(this));
-  FQueryScroll->AddHandler(MakeEvent<&TBaseForm::SettOraQuery>(this));
-  if (IsSaveOrderBy(FShema)) FQueryScroll->AddHandler(MakeEvent<&TBaseForm::RestoreSortOrder>(this));
+  for (const auto& [Class, Handler] : ClassSetupHandlers()) FScrollList->AddHandler(Class, Handler);
+  for (const auto& Handler : QuerySetupHandlers()) FQueryScroll->AddHandler(Handler);
 }
 
 void TBaseForm::UnregisterSetupHandlers() {
-  FScrollList->RemoveHandler(TCustomGrid::StaticClass(), MakeEvent<&TBaseForm::SettDBGrid>(this));
-  FScrollList->RemoveHandler(TDBNavigator::StaticClass(),
-                             MakeEvent<&TBaseForm::SettDBNavigator>(this));
-  FScrollList->RemoveHandler(TToolBar::StaticClass(), MakeEvent<&TBaseForm::SettToolBar>(this));
-  FScrollList->RemoveHandler(TCustomEdit::StaticClass(), MakeEvent<&TBaseForm::SettCustomEdit>(this));
-  FScrollList->RemoveHandler(TLabel::StaticClass(), MakeEvent<&TBaseForm::SettLabel>(this));
-  FQueryScroll->RemoveHandler(MakeEvent<&TBaseForm::SettOraQuery>(this));
-  if (IsSaveOrderBy(FShema))
-    FQueryScroll->RemoveHandler(MakeEvent<&TBaseForm::RestoreSortOrder>(this));
+  for (const auto& [Class, Handler] : ClassSetupHandlers()) FScrollList->RemoveHandler(Class, Handler);
+  for (const auto& Handler : QuerySetupHandlers()) FQueryScroll->RemoveHandler(Handler);
 }
 
 // ---- session, schema, rights ----------------------------------------------

@@ -14,6 +14,8 @@
 // form counts as constructed and may be closed. A step that throws destroys
 // the partly built form and the exception passes on.
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "DBGridInterface.h"
 #include "oda/OraMacros.h"
@@ -214,6 +216,10 @@ private:
   void RescanComponents();
   void RunComponentSetup();
   void PrepareMacrosOfQuery(TOraQuery* Query);
+  // The per-class set-up handlers, the same for registering and removing.
+  using TClassHandler = std::pair<const TClassInfo*, TOnComponentsScrollEvent>;
+  std::vector<TClassHandler> ClassSetupHandlers();
+  std::vector<TOnComponentsScrollEvent> QuerySetupHandlers();
   void SaveState();
 
   // SettDBGrid's steps up to the field rights.

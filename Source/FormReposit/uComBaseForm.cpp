@@ -209,7 +209,7 @@ void AddPhrase(TStringList& Phrases, const String& Text) {
   if (!Text.empty() && HasHighChars(Text)) Phrases.Add(Trim(Text));
 }
 
-void GatherPhrases(TStringList& Phrases, TWinControl* Parent) {
+void GatherPhrases(TStringList& Phrases, const TWinControl* Parent) {
   for (Integer I = 0; I < Parent->ControlCount(); ++I) {
     TControl* Control = Parent->Controls(I);
     const String Class = Control->ClassName();
@@ -235,7 +235,7 @@ std::unique_ptr<TStringList> TComBaseForm::GatherFormPhrases() const {
   Phrases->SetDuplicates(dupIgnore);
   Phrases->SetSorted(true);
   AddPhrase(*Phrases, Caption());
-  GatherPhrases(*Phrases, const_cast<TComBaseForm*>(this));
+  GatherPhrases(*Phrases, this);
   if (FPhraseList)
     for (Integer I = 0; I < FPhraseList->Count(); ++I) Phrases->Add(Trim(FPhraseList->Strings(I)));
   return Phrases;
