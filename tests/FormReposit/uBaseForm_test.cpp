@@ -104,6 +104,12 @@ TEST_F(BaseForm, MassMarkingLeavesTheFormEnabledAndTheMarksInStep) {
     EXPECT_EQ(Marks(), Ticked);
     EXPECT_TRUE(F->Enabled());
   }
+  F->DisableForm(true);
+  F->DisableForm(true);
+  EXPECT_FALSE(F->Enabled());
+  F->DisableForm(false);
+  EXPECT_TRUE(F->Enabled());
+  EXPECT_EQ(F->ActiveControl(), F->DBGrid1) << "the focus comes back";
 }
 
 TEST_F(BaseForm, GridShortcutsReachTheDialogLibraryWithTheFormsGrid) {
