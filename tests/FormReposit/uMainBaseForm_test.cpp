@@ -4,6 +4,7 @@
 
 #include "ClientsServiceForm.h"
 #include "rtl/Resources.h"
+#include "uQRVResLib.h"
 
 namespace {
 
@@ -36,6 +37,21 @@ TEST_F(MainBaseForm, OpensThroughTheHandshakeInTheFixedOrder) {
   ASSERT_EQ(Host.Calls().size(), 1u);
   EXPECT_EQ(Host.Calls()[0].Text, "TMainBaseForm.RefreshData!");
   EXPECT_TRUE(Console->ServiceHost().Notices().empty());
+}
+
+TEST_F(MainBaseForm, WithTheBitmapLibraryTheCloseButtonAndTheCommandsTakeItsGlyphs) {
+  TClientsForm* Plain = Open();
+  EXPECT_TRUE(Plain->OkBtn->Glyph()->Empty());
+  EXPECT_EQ(Plain->ImageList1->Count(), 0);
+  Form.reset();
+
+  // The bitmap library loaded: this program holds its glyphs.
+  ResLibHandle = HInstance();
+  TClientsForm* F = Open();
+  ResLibHandle = 0;
+  EXPECT_FALSE(F->OkBtn->Glyph()->Empty());
+  EXPECT_EQ(F->OkBtn->NumGlyphs(), 2);
+  EXPECT_EQ(F->ImageList1->Count(), 12);
 }
 
 TEST_F(MainBaseForm, CloseCommitsTheConsolesSessionAndNotifiesTheHost) {
