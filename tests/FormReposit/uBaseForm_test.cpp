@@ -137,6 +137,11 @@ TEST_F(BaseForm, GridShortcutsReachTheDialogLibraryWithTheFormsGrid) {
   EXPECT_EQ(F->OraQuery1->RecNo(), F->OraQuery1->RecordCount());
   PressKey(F->DBGrid1, 'P', {ssCtrl, ssAlt});
   EXPECT_EQ(F->OraQuery1->RecNo(), F->OraQuery1->RecordCount() - 1);
+  // So does the wheel: up to the prior row, down to the next.
+  HandleInput([F] { F->DBGrid1->MouseWheel({}, 120, {0, 0}); });
+  EXPECT_EQ(F->OraQuery1->RecNo(), F->OraQuery1->RecordCount() - 2);
+  HandleInput([F] { F->DBGrid1->MouseWheel({}, -120, {0, 0}); });
+  EXPECT_EQ(F->OraQuery1->RecNo(), F->OraQuery1->RecordCount() - 1);
 
   // Without a focused grid the commands only ask for one and the menu stays shut.
   F->OraQuery1->First();
