@@ -34,6 +34,8 @@ inline constexpr const char* ClientsSql =
 
 // The steps of construction in the order they ran, with what the form knew then.
 inline std::vector<String> ConstructionSteps;
+// How often a form saved its settings.
+inline Integer SettingsSaves = 0;
 
 class TClientsForm : public TMainBaseForm {
   RTL_CLASS(TClientsForm, TMainBaseForm)
@@ -89,6 +91,7 @@ protected:
     TMainBaseForm::SettDBGrid(Grid);
   }
   void AfterTranslate() override { ++Translations; }
+  void SaveSettings() override { ++SettingsSaves; }
 
 private:
   void Step(const String& Name) {
@@ -122,6 +125,7 @@ protected:
     FinalizeConsoleHandshake();
     ResetComLanguages();
     ConstructionSteps.clear();
+    SettingsSaves = 0;
     const auto Built = BuiltConsoleFolder();
     std::filesystem::copy_file(Built / "Kelvarin.db", Folder / "Kelvarin.db");
     std::filesystem::create_symlink(Built / "Vorteline.dll", Folder / "Vorteline.dll");

@@ -192,6 +192,21 @@ TEST_F(BaseForm, SortOrderChosenIsSavedAndRestoredAtTheNextOpen) {
   EXPECT_FALSE(ReadOrderBy("KMR", Key, Saved));
 }
 
+TEST_F(BaseForm, SettingsAreSavedOnceWhetherTheFormIsClosedOrOnlyDestroyed) {
+  Open();
+  CloseForm();
+  EXPECT_EQ(SettingsSaves, 1);
+  Open();
+  Form.reset();
+  EXPECT_EQ(SettingsSaves, 2);
+  // A form that never finished its construction saves nothing.
+  try {
+    Open("111");
+  } catch (const Exception&) {
+  }
+  EXPECT_EQ(SettingsSaves, 2);
+}
+
 TEST_F(BaseForm, SavedOrdersThatAreNotFieldNamesNeverReachTheQuery) {
   StartConsole();
   const struct {
