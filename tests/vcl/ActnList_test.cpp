@@ -78,7 +78,7 @@ TEST_F(ActionsTest, ShortCutRunsOnlyAnEnabledAction) {
   EXPECT_EQ(Calls, (std::vector<String>{"execute"}));
 }
 
-TEST_F(ActionsTest, MenuItemTakesOverTheActionAndRunsIt) {
+TEST_F(ActionsTest, MenuItemFollowsTheActionAndRunsIt) {
   Action->SetCaption("Find");
   Action->SetHint("Find a record");
   Action->SetOnExecute(MakeEvent<&ActionsTest::ActionExecute>(this));
@@ -89,6 +89,17 @@ TEST_F(ActionsTest, MenuItemTakesOverTheActionAndRunsIt) {
   EXPECT_EQ(Item->Caption(), "Find");
   EXPECT_EQ(Item->Hint(), "Find a record");
   EXPECT_EQ(Item->GetParentMenu(), Menu);
+  // Texts set after the binding, as a form's run-time texts are, reach the item.
+  Action->SetCaption("Поиск");
+  Action->SetHint("Поиск записи");
+  Action->SetImageIndex(3);
+  Action->SetShortCut(ShortCut('F', {ssCtrl}));
+  Action->SetVisible(false);
+  EXPECT_EQ(Item->Caption(), "Поиск");
+  EXPECT_EQ(Item->Hint(), "Поиск записи");
+  EXPECT_EQ(Item->ImageIndex(), 3);
+  EXPECT_EQ(Item->ShortCut(), ShortCut('F', {ssCtrl}));
+  EXPECT_FALSE(Item->Visible());
   Item->Click();
   EXPECT_EQ(Calls, (std::vector<String>{"execute"}));
   Free(Action);

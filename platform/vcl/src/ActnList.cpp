@@ -9,9 +9,24 @@ std::vector<TCustomActionList*>& ActionLists() {
   static std::vector<TCustomActionList*> Live;
   return Live;
 }
+
+template <class T>
+bool Contains(const std::vector<T*>& Items, const T* Item) {
+  return std::find(Items.begin(), Items.end(), Item) != Items.end();
+}
 }  // namespace
 
-TCustomAction::~TCustomAction() { SetActionList(nullptr); }
+TCustomAction::~TCustomAction() {
+  SetActionList(nullptr);
+  for (TActionLink* Link : FLinks) Link->FAction = nullptr;
+}
+
+void TCustomAction::Changed() {
+  // A client may let go of the action while it follows the change.
+  const std::vector<TActionLink*> Links = FLinks;
+  for (TActionLink* Link : Links)
+    if (Contains(FLinks, Link)) Link->FApply(*this);
+}
 
 void TCustomAction::SetActionList(TCustomActionList* AList) {
   if (FActionList) std::erase(FActionList->FActions, this);
@@ -61,13 +76,6 @@ bool TCustomActionList::IsShortCut(TShortCut Key) {
     }
   return false;
 }
-
-namespace {
-template <class T>
-bool Contains(const std::vector<T*>& Items, const T* Item) {
-  return std::find(Items.begin(), Items.end(), Item) != Items.end();
-}
-}  // namespace
 
 void TCustomActionList::UpdateActions() {
   // A handler may add or free actions: walk a copy, skipping those gone.
