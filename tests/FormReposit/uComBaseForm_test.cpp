@@ -12,13 +12,17 @@ using ComBaseForm = ServiceFormTest;
 
 TEST_F(ComBaseForm, FirstShowTranslatesOnceInAnotherLanguage) {
   WriteFile(LanguageSettingsFileName, "[LANGUAGE]\nUserLangId=9\n");
-  WriteFile(PhraseFileName, "Список клиентов\tClient list\nКлиенты\tClients\nВыход\tExit\n");
+  WriteFile(PhraseFileName,
+            "Список клиентов\tClient list\nКлиенты\tClients\nВыход\tExit\nИскать\tFind\n");
   TClientsForm* F = Open();
   EXPECT_EQ(F->TransFlags(), tfAplTexts | tfRepTexts);
   EXPECT_EQ(F->Translations, 1);
   EXPECT_EQ(F->Label1->Caption(), "Client list");
   EXPECT_EQ(F->Caption(), "Клиенты") << "the service form leaves itself out";
   EXPECT_EQ(F->OkBtn->Caption(), "Exit") << "set from the package, not translated again";
+  // The grid commands carry translated captions and the stored hints, in the menu too.
+  EXPECT_EQ(F->pFind1->Caption(), "Find");
+  EXPECT_EQ(F->pFind1->Hint(), "Искать");
   F->Label1->SetCaption("Список клиентов");
   F->Hide();
   F->Show();
