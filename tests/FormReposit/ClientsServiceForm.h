@@ -70,6 +70,8 @@ public:
   // The states the access functions were switched to, in order.
   std::vector<bool> Rights;
   Integer Translations = 0;
+  std::vector<String> PreparedMacros;
+  static constexpr UINT FailingMessage = WM_USER + 1;
 
 protected:
   void FillFuncAccessList() override {
@@ -92,6 +94,14 @@ protected:
   }
   void AfterTranslate() override { ++Translations; }
   void SaveSettings() override { ++SettingsSaves; }
+  void PrepareQueryMacros(TOraQuery* Query, TMacro* Macro) override {
+    PreparedMacros.push_back(Query->Name() + "." + Macro->Name());
+  }
+  // A message whose handler fails.
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == FailingMessage) throw Exception("busy");
+    TMainBaseForm::WndProc(Message);
+  }
 
 private:
   void Step(const String& Name) {

@@ -104,11 +104,17 @@ TEST_F(BaseForm, MassMarkingLeavesTheFormEnabledAndTheMarksInStep) {
     EXPECT_EQ(Marks(), Ticked);
     EXPECT_TRUE(F->Enabled());
   }
+  // Enabling handles what waited for the form; a failing message is shown and the rest follow.
   F->DisableForm(true);
   F->DisableForm(true);
   EXPECT_FALSE(F->Enabled());
+  PostMessage(F->Handle(), TClientsForm::FailingMessage);
+  PostMessage(F->Handle(), TClientsForm::FailingMessage);
   F->DisableForm(false);
   EXPECT_TRUE(F->Enabled());
+  ASSERT_EQ(Host.Calls().size(), 2u);
+  EXPECT_EQ(Host.Calls()[0].Text, "PeekMessage: $0401\r\nbusy");
+  EXPECT_EQ(Host.Calls()[0].Flags & MB_ICONMASK, UINT(MB_ICONINFORMATION));
   EXPECT_EQ(F->ActiveControl(), F->DBGrid1) << "the focus comes back";
 }
 

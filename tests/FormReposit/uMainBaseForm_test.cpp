@@ -29,10 +29,20 @@ TEST_F(MainBaseForm, OpensThroughTheHandshakeInTheFixedOrder) {
   ASSERT_NE(FindResource(HInstance(), "MAINICON", RT_GROUP_ICON), nullptr);
   EXPECT_FALSE(F->Icon().Empty());
 
+  EXPECT_EQ(F->PreparedMacros,
+            (std::vector<String>{"OraQuery1.shema", "OraQuery1.guid_service", "OraQuery1.name_query",
+                                 "OraQuery1.ORDER", "OraQuery1.FIELD"}));
+
   IServiceForm* Intf = nullptr;
   ASSERT_EQ(F->QueryInterface(IServiceForm::IID, reinterpret_cast<void**>(&Intf)), S_OK);
   EXPECT_EQ(Intf->_AddRef(), -1);
   EXPECT_EQ(Intf->_Release(), -1);
+  // A schema through the interface is trimmed; an empty one is the session's user.
+  Intf->SetShema(" OTHER ");
+  EXPECT_EQ(F->GetShema(), "OTHER");
+  EXPECT_EQ(F->OraQuery1->MacroByName("shema")->Value(), "OTHER");
+  Intf->SetShema("");
+  EXPECT_EQ(F->OraQuery1->MacroByName("shema")->Value(), "KMR");
   Intf->RefreshData();
   ASSERT_EQ(Host.Calls().size(), 1u);
   EXPECT_EQ(Host.Calls()[0].Text, "TMainBaseForm.RefreshData!");
