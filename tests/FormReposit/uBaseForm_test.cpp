@@ -265,6 +265,20 @@ TEST_F(BaseForm, FilterGroupWithAChoiceOtherThanAllStandsOut) {
   EXPECT_THROW(F->FilterRadioButtonClick(F->DBGrid1), Exception);
 }
 
+TEST_F(BaseForm, AComponentLeftOnTheDesignSessionIsReportedWhenItConnects) {
+  TClientsForm* F = Open();
+  auto* Stray = new TOraQuery(F);
+  Stray->SetName("Stray");
+  Stray->SetSession(F->MainSession);
+  Stray->SQL().SetText("SELECT 1 FROM DUAL");
+  HandleInput([Stray] { Stray->Open(); });
+  ASSERT_FALSE(Host.Calls().empty());
+  EXPECT_EQ(Host.Calls()[0].Text,
+            "ВНИМАНИЕ: ClientsForm. Прошел лишний коннект (TOraSession = MainSession, Server = ),"
+            "\r\nдля наборов данных: \r\nStray\r\n");
+  EXPECT_FALSE(Stray->Active()) << "the design session never reaches a server";
+}
+
 // A second grid over a query of a view the schema does not have.
 class TBrokenGridForm : public TClientsForm {
   RTL_CLASS(TBrokenGridForm, TClientsForm)
