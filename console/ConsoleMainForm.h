@@ -18,6 +18,10 @@ public:
   // The session handed to modules; opened at the first request, nil when the
   // database cannot be opened (the module then refuses the connection).
   TOraSession* Session();
+  // What the console answers a module's info message with: found, and the
+  // versions of its settings. Tests play a foreign or older console by
+  // changing it.
+  TConsoleInfo& Info() { return FInfo; }
 
 protected:
   void WndProc(TMessage& Message) override;

@@ -7,11 +7,9 @@
 // --answers names a file of answers to the module's message boxes, one a line.
 #include <iostream>
 
-#include "ConsoleMainForm.h"
-#include "ServiceModule.h"
+#include "Console.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Files.h"
-#include "vcl/Forms.h"
 #include "vcl/UIHost.h"
 
 namespace {
@@ -38,22 +36,14 @@ TOptions ParseOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     TOptions Options = ParseOptions(argc, argv);
-    String Folder = ExtractFilePath(HostExecutableName());
     TTerminalUIHost Host(std::cout, Options.Answers);
-    SetUIHost(&Host);
+    TConsole Console(ExtractFilePath(HostExecutableName()), Host);
 
-    auto* MainForm = new TConsoleMainForm(TConsoleSettings::Read(Folder));
-    Application->SetMainForm(MainForm);
-
-    TServiceModule Module(Folder, "Kelvarin.dll");
+    TServiceModule& Module = Console.LoadModule("Kelvarin.dll");
     std::cout << "Module " << Module.Path() << "\n";
     std::vector<String> Names = Module.ServiceNames();
     if (!Options.Service.empty()) Names = {Options.Service};
     for (const String& Name : Names) Module.Describe(Name, std::cout);
-
-    Application->SetMainForm(nullptr);
-    delete MainForm;
-    SetUIHost(nullptr);
     return 0;
   } catch (const Exception& E) {
     std::cerr << "console: " << E.Message() << "\n";

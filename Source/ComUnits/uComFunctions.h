@@ -57,6 +57,8 @@ public:
   TAccessList() = default;
   Integer Count() const { return static_cast<Integer>(FItems.size()); }
   TAccessFunc GetItems(Integer Index) const;
+  // A form adds its functions in the order of the rights string's characters.
+  void Add(TAccessFunc Func) { FItems.push_back(Func); }
 
 private:
   std::vector<TAccessFunc> FItems;

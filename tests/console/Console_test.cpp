@@ -1,11 +1,19 @@
-// The console program run as a user runs it, from the folder the build made.
+// The console program run as a user runs it, from the folder the build made,
+// and the console object that program is made of.
+#include "Console.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "vcl/UIHost.h"
 
 namespace {
 
@@ -16,11 +24,14 @@ struct TRun {
   std::string Output;
 };
 
-// Environment: assignments the console starts with ("NAME='value' ...").
+// Runs the console with leak detection on, whatever the environment says; a
+// sanitizer report fails the test that ran it. Environment: assignments the
+// console starts with ("NAME='value' ...").
 TRun RunConsole(const fs::path& Folder, const std::string& Arguments,
                 const std::string& Environment = "") {
-  std::string Command = "env " + Environment + " '" + (Folder / "console").string() + "' " +
-                        Arguments + " 2>&1 </dev/null";
+  std::string Command = "env " + Environment +
+                        " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1\" '" +
+                        (Folder / "console").string() + "' " + Arguments + " 2>&1 </dev/null";
   TRun Run{-1, {}};
   FILE* Pipe = popen(Command.c_str(), "r");
   if (!Pipe) return Run;
@@ -29,10 +40,29 @@ TRun RunConsole(const fs::path& Folder, const std::string& Arguments,
   while ((Got = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0) Run.Output.append(Buffer, Got);
   int Status = pclose(Pipe);
   Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  EXPECT_EQ(Run.Output.find("Sanitizer"), std::string::npos) << Run.Output;
   return Run;
 }
 
 fs::path ConsoleDir() { return KELVARIN_CONSOLE_DIR; }
+
+// A copy of the console's folder with Kelvarin.dll replaced by Module's
+// bytes, or left out for std::nullopt.
+class ConsoleCopy {
+public:
+  explicit ConsoleCopy(const std::optional<std::string>& Module)
+      : Folder(fs::temp_directory_path() / ("console-copy-" + std::to_string(::getpid()))) {
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    for (const auto& Entry : fs::directory_iterator(ConsoleDir()))
+      if (Entry.is_regular_file() && Entry.path().filename() != "Kelvarin.dll")
+        fs::copy_file(Entry.path(), Folder / Entry.path().filename());
+    if (Module) std::ofstream(Folder / "Kelvarin.dll", std::ios::binary) << *Module;
+  }
+  ~ConsoleCopy() { fs::remove_all(Folder); }
+
+  const fs::path Folder;
+};
 
 TEST(Console, ListsTheServiceItsReportsAndTheEmptyAccessList) {
   TRun Run = RunConsole(ConsoleDir(), "");
@@ -63,22 +93,40 @@ TEST(Console, UnknownServiceGetsTheNotFoundBoxAndNoResult) {
   EXPECT_NE(Run.Output.find("Caption: Отчеты по электронным талонам"), std::string::npos);
 }
 
-TEST(Console, MissingModuleIsNamedWithThePathLookedFor) {
-  fs::path Folder = fs::temp_directory_path() / ("console-nomodule-" + std::to_string(::getpid()));
-  fs::create_directories(Folder);
-  for (const auto& Entry : fs::directory_iterator(ConsoleDir()))
-    if (Entry.is_regular_file() && Entry.path().filename() != "Kelvarin.dll")
-      fs::copy_file(Entry.path(), Folder / Entry.path().filename(), fs::copy_options::overwrite_existing);
-  TRun Run = RunConsole(Folder, "");
-  EXPECT_EQ(Run.ExitCode, 1);
-  EXPECT_NE(Run.Output.find((Folder / "Kelvarin.dll").string()), std::string::npos) << Run.Output;
-  fs::remove_all(Folder);
+// Every way the console stops early says why, exits with 1 and leaks nothing.
+TEST(Console, ErrorPathsExplainThemselvesAndLeakNothing) {
+  struct TCase {
+    std::optional<std::string> Module;
+    std::string Arguments;
+    std::string Expected;  // "%s" stands for the module's path
+  };
+  const TCase Cases[] = {
+      {std::nullopt, "", "Service module \"%s\" is not found"},
+      {"not a library", "", "Service module \"%s\" cannot be loaded: "},
+      {std::nullopt, "--bogus", "usage: console"},
+  };
+  for (const TCase& Case : Cases) {
+    ConsoleCopy Copy(Case.Module);
+    TRun Run = RunConsole(Copy.Folder, Case.Arguments);
+    std::string Expected = Case.Expected;
+    if (auto At = Expected.find("%s"); At != std::string::npos)
+      Expected.replace(At, 2, (Copy.Folder / "Kelvarin.dll").string());
+    EXPECT_EQ(Run.ExitCode, 1) << Run.Output;
+    EXPECT_NE(Run.Output.find(Expected), std::string::npos) << Expected << "\n" << Run.Output;
+  }
 }
 
-TEST(Console, BadArgumentIsExplained) {
-  TRun Run = RunConsole(ConsoleDir(), "--bogus");
-  EXPECT_EQ(Run.ExitCode, 1);
-  EXPECT_NE(Run.Output.find("usage: console"), std::string::npos) << Run.Output;
+TEST(TConsole, UnloadsTheModuleWhileTheMainFormLivesAndPutsTheUIHostBackLast) {
+  TRecordingUIHost Host;
+  {
+    TConsole Console(CONSOLE_MODULE_DIR, Host);
+    EXPECT_EQ(Application->MainForm(), &Console.MainForm());
+    EXPECT_EQ(&GetUIHost(), &Host);
+    Console.LoadModule("UnloadProbe.dll");
+  }
+  EXPECT_STREQ(std::getenv("UNLOAD_PROBE"), "main form alive");
+  EXPECT_EQ(Application->MainForm(), nullptr);
+  EXPECT_NE(&GetUIHost(), &Host);
 }
 
 }  // namespace

@@ -515,6 +515,25 @@ TEST_F(TarnwellLanguages, ReportsCanStayRussianAndDictionaryMayBeMissing) {
   EXPECT_EQ(TranslateAplText(S), "Отчет");
 }
 
+TEST_F(TarnwellLanguages, TranslatorsWorkstationHasTheDictionaryAndTranslatesNothing) {
+  Write(LanguageSettingsFileName, "[LANGUAGE]\nUserLangId=25\n[DICTIONARY]\nDatabase=Phrases.db\n");
+  Write(PhraseFileName, "Отчет\tReport\n");
+  Write("Phrases.db", "");  // an empty file is an empty database
+  TLanguagesDM* Languages = GetComLanguages();
+  ASSERT_NE(Languages, nullptr);
+  EXPECT_FALSE(Languages->IsNecessaryAplTrans());
+  EXPECT_FALSE(Languages->IsNecessaryRepTrans());
+  String S = "Отчет";
+  EXPECT_EQ(TranslateAplText(S), "Отчет");
+  EXPECT_EQ(CaseMessageTxt("Схема не определена!", "Scheme is not defined!"), "Схема не определена!");
+  EXPECT_EQ(Languages->DictionarySchema(), "LANG");
+  EXPECT_NE(Languages->Session(), nullptr);
+
+  // Without a dictionary database there is no session.
+  TLanguagesDM Plain(9, true, "");
+  EXPECT_EQ(Plain.Session(), nullptr);
+}
+
 TEST_F(TarnwellLanguages, ModuleIsKeptUntilReset) {
   Write(LanguageSettingsFileName, "[LANGUAGE]\nUserLangId=9\n");
   ASSERT_NE(GetComLanguages(), nullptr);

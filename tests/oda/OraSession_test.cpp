@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "OdaTestDatabase.h"
 #include "oda/OraError.h"
 
@@ -40,6 +44,88 @@ TEST(OraSession, AConnectedSessionRunsOracleSqlOnItsSchema) {
   EXPECT_EQ(OdaFetchAll(*Again->Open({}))[0][0], Variant(1));
   Session.Disconnect();
   std::filesystem::remove(File);
+}
+
+// Two consoles on one database file: one writes at a time, the other waits
+// its turn for a while.
+class TwoSessionsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    BuildKelvarinDatabase(File, KELVARIN_SCHEMA_DIR);
+    for (TOraSession* Session : {&First, &Second}) {
+      Session->SetServer(File);
+      Session->SetUsername("KMR");
+      Session->Connect();
+    }
+  }
+  void TearDown() override {
+    First.Disconnect();
+    Second.Disconnect();
+    std::filesystem::remove(File);
+  }
+
+  static void WriteId(TOraSession& Session, int Id) {
+    TOraParamValues None;
+    String Call = "begin KMR.TEMPORARY_TABLES_PACK.INS_X$TEMP_ID('T', " + std::to_string(Id) + "); end;";
+    Session.Connection().Prepare(Call)->Execute(None);
+  }
+  static Variant Ids(TOraSession& Session) {
+    auto Count = Session.Connection().Prepare("SELECT COUNT(*) FROM KMR.X$TEMP_ID");
+    return OdaFetchAll(*Count->Open({}))[0][0];
+  }
+  // How long Step took, in milliseconds.
+  template <class F>
+  static long long Timed(F Step) {
+    using namespace std::chrono;
+    auto Start = steady_clock::now();
+    Step();
+    return duration_cast<milliseconds>(steady_clock::now() - Start).count();
+  }
+
+  std::string File = OdaTempFile("two-sessions");
+  TOraSession First{nullptr};
+  TOraSession Second{nullptr};
+};
+
+TEST_F(TwoSessionsTest, ALockedWriteWaitsThenSaysAnotherConsoleIsWritingAndLosesNothing) {
+  WriteId(Second, 1);
+  Second.Commit();
+  EXPECT_EQ(Ids(Second), Variant(1));  // reading holds no lock the first one would wait for
+
+  WriteId(First, 2);
+  Second.SetBusyTimeout(300);
+  auto Waited = Timed([&] {
+    try {
+      WriteId(Second, 3);
+      ADD_FAILURE() << "the second write went through while the first session held the database";
+    } catch (const EOraError& E) {
+      EXPECT_NE(E.Message().find("another console is writing to the database"), std::string::npos)
+          << E.Message();
+    }
+  });
+  EXPECT_GE(Waited, 250);
+
+  First.SetBusyTimeout(0);
+  First.Commit();  // the refused write left no lock behind
+  WriteId(Second, 3);
+  Second.Commit();
+  EXPECT_EQ(Ids(First), Variant(3));
+}
+
+TEST_F(TwoSessionsTest, AWriteGoesThroughWhenTheOtherTransactionEndsInTime) {
+  sqlite3* Other = nullptr;
+  ASSERT_EQ(sqlite3_open(File.c_str(), &Other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(Other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto Ends = std::async(std::launch::async, [Other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return sqlite3_exec(Other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  auto Waited = Timed([&] { WriteId(Second, 1); });
+  EXPECT_EQ(Ends.get(), SQLITE_OK);
+  sqlite3_close(Other);
+  EXPECT_GE(Waited, 150);
+  Second.Commit();
+  EXPECT_EQ(Ids(First), Variant(1));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ public:
   int Executions = 0;
 };
 
-TEST(ButtonTest, TakesTheActionsStateAndRunsItWithoutAClickHandler) {
+TEST(ButtonTest, FollowsTheActionsStateAndRunsItWithoutAClickHandler) {
   TCounter Counter;
   auto* Action = new TAction(nullptr);
   Action->SetCaption("Run");
@@ -28,6 +28,9 @@ TEST(ButtonTest, TakesTheActionsStateAndRunsItWithoutAClickHandler) {
   EXPECT_FALSE(Button.Enabled());
 
   Action->SetEnabled(true);
+  Action->SetCaption("Сформировать");
+  EXPECT_TRUE(Button.Enabled());
+  EXPECT_EQ(Button.Caption(), "Сформировать");
   Button.Click();
   EXPECT_EQ(Counter.Executions, 1);
   Button.SetOnClick(MakeEvent<&TCounter::Clicked>(&Counter));

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "rtl/Files.h"
+#include "vcl/ActnList.h"
 #include "vcl/UIHost.h"
 
 namespace {
@@ -107,6 +111,127 @@ TEST(TApplication, NamesItselfAfterTheHostProgram) {
   Application->SetTitle("");
   EXPECT_EQ(Application->Title(), "");
   SetHostExecutableName(Saved);
+}
+
+// A form with a control taking keys and an action list holding Ctrl+F;
+// every handler notes what reached it.
+class InputTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetUIHost(&Host);
+    Form = new TForm(nullptr);
+    Grid = new TWinControl(Form);
+    Grid->SetParent(Form);
+    Grid->SetOnKeyDown(MakeEvent<&InputTest::GridKeyDown>(this));
+    auto* List = new TActionList(Form);
+    Find = new TAction(Form);
+    Find->SetActionList(List);
+    Find->SetShortCut(ShortCut('F', {ssCtrl}));
+    Find->SetOnExecute(MakeEvent<&InputTest::FindExecute>(this));
+    Find->SetOnUpdate(MakeEvent<&InputTest::FindUpdate>(this));
+  }
+  void TearDown() override {
+    Free(Form);
+    SetUIHost(nullptr);
+  }
+
+  void GridKeyDown(TObject*, Word& Key, TShiftState Shift) {
+    Calls.push_back("key " + std::to_string(Key) + (Shift.Contains(ssCtrl) ? " ctrl" : ""));
+  }
+  void FindExecute(TObject*) {
+    Calls.push_back("find");
+    if (Raise) Raise();
+  }
+  void FindUpdate(TObject*) { Calls.push_back("update"); }
+
+  TRecordingUIHost Host;
+  TForm* Form = nullptr;
+  TWinControl* Grid = nullptr;
+  TAction* Find = nullptr;
+  std::vector<String> Calls;
+  std::function<void()> Raise;
+};
+
+TEST_F(InputTest, KeysReachTheFormsShortcutsBeforeTheFocusedControl) {
+  struct Case {
+    Word Key;
+    TShiftState Shift;
+    bool FindEnabled;
+    std::vector<String> Calls;
+  } Cases[] = {
+      {'F', {ssCtrl}, true, {"find", "update"}},
+      {'F', {ssCtrl}, false, {"key 70 ctrl", "update"}},
+      {'F', {ssCtrl, ssShift}, true, {"key 70 ctrl", "update"}},
+      {VK_SPACE, {}, true, {"key 32", "update"}},
+  };
+  for (const Case& C : Cases) {
+    Calls.clear();
+    Find->SetEnabled(C.FindEnabled);
+    PressKey(Grid, C.Key, C.Shift);
+    EXPECT_EQ(Calls, C.Calls) << C.Key;
+    EXPECT_TRUE(Grid->Focused());
+  }
+  EXPECT_TRUE(Host.Calls().empty());
+}
+
+TEST_F(InputTest, AnExceptionLeavingAHandlerIsShownAndTheLoopGoesOn) {
+  Raise = [] { throw Exception("No table is selected"); };
+  Grid->SetFocus();
+  // Two keys queued at once: the second is handled after the first raised.
+  HandleInput([&] {
+    PostMessage(Grid->Handle(), WM_KEYDOWN, 'F', ShiftStateToKeyData({ssCtrl}));
+    PostMessage(Grid->Handle(), WM_KEYDOWN, VK_SPACE, 0);
+  });
+  EXPECT_EQ(Calls, (std::vector<String>{"find", "key 32", "update"}));
+  ASSERT_EQ(Host.Calls().size(), 1u);
+  EXPECT_EQ(Host.Calls()[0].Text, "No table is selected");
+  EXPECT_EQ(Host.Calls()[0].Caption, Application->Title());
+  EXPECT_EQ(Host.Calls()[0].Flags, MB_OK | MB_ICONERROR);
+
+  Raise = [] { Abort(); };
+  PressKey(Grid, 'F', {ssCtrl});
+  HandleInput([] { Abort(); });
+  EXPECT_EQ(Host.Calls().size(), 1u) << "the silent exception shows nothing";
+}
+
+// A form answering WM_GETMINMAXINFO as it is told.
+class TLimitedForm : public TForm {
+public:
+  using TForm::TForm;
+  std::function<void(TMinMaxInfo&)> Limits;
+
+protected:
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_GETMINMAXINFO && Limits)
+      Limits(*reinterpret_cast<TMinMaxInfo*>(Message.LParam));
+    else
+      TForm::WndProc(Message);
+  }
+};
+
+TEST(TCustomForm, MaximizeTakesWhatTheFormAnswersForItsLimits) {
+  struct Case {
+    std::function<void(TMinMaxInfo&)> Limits;
+    TRect Maximized;
+  } Cases[] = {
+      {nullptr, {0, 0, 1920, 1040}},
+      {[](TMinMaxInfo& I) { I.ptMaxPosition.Y = 100, I.ptMaxSize.Y = 500; }, {0, 100, 1920, 600}},
+      {[](TMinMaxInfo& I) { I.ptMaxSize.Y = -20, I.ptMinTrackSize.Y = 274; }, {0, 0, 1920, 274}},
+      {[](TMinMaxInfo& I) { I.ptMaxSize.X = 5000; }, {0, 0, 1920, 1040}},
+  };
+  auto Bounds = [](const TForm& Form) {
+    return TRect{Form.Left(), Form.Top(), Form.Left() + Form.Width(), Form.Top() + Form.Height()};
+  };
+  for (const Case& C : Cases) {
+    TLimitedForm Form(nullptr);
+    Form.Limits = C.Limits;
+    Form.SetBounds(10, 20, 425, 274);
+    SendMessage(Form.Handle(), WM_SYSCOMMAND, SC_MAXIMIZE);
+    EXPECT_EQ(Form.WindowState(), wsMaximized);
+    EXPECT_EQ(Bounds(Form), C.Maximized);
+    Form.SetWindowState(wsNormal);
+    EXPECT_EQ(Bounds(Form), (TRect{10, 20, 435, 294}));
+  }
 }
 
 }  // namespace

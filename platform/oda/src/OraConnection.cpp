@@ -5,6 +5,7 @@
 #include "OraNativeRoutines.h"
 #include "OraSqlFunctions.h"
 #include "SqliteStatement.h"
+#include "SqliteTransaction.h"
 #include "oda/OraBlock.h"
 #include "oda/OraError.h"
 #include "oda/OracleDialect.h"
@@ -42,27 +43,37 @@ TOraParamValue& OutputValue(TOraParamValues& Params, const String& Name) {
   return Params.back();
 }
 
-// Everything a statement or a failing block wrote is undone together.
+// Everything a statement or a failing block wrote is undone together. The
+// call runs inside the session's transaction, begun for it when none is
+// open; a call that wrote nothing leaves none behind.
 class TSavepoint {
 public:
-  explicit TSavepoint(sqlite3* Db) : FDb(Db) { Run("SAVEPOINT ORA_CALL"); }
+  explicit TSavepoint(sqlite3* Db) : FDb(Db), FBegan(sqlite3_get_autocommit(Db) != 0) {
+    BeginWriteTransaction(Db);
+    Run("SAVEPOINT ORA_CALL");
+  }
   ~TSavepoint() {
-    if (!FReleased) {
-      sqlite3_exec(FDb, "ROLLBACK TO ORA_CALL", nullptr, nullptr, nullptr);
-      sqlite3_exec(FDb, "RELEASE ORA_CALL", nullptr, nullptr, nullptr);
+    if (FReleased) return;
+    if (FBegan) {
+      sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+      return;
     }
+    sqlite3_exec(FDb, "ROLLBACK TO ORA_CALL", nullptr, nullptr, nullptr);
+    sqlite3_exec(FDb, "RELEASE ORA_CALL", nullptr, nullptr, nullptr);
   }
   void Release() {
     Run("RELEASE ORA_CALL");
     FReleased = true;
+    if (FBegan) EndReadOnlyTransaction(FDb);
   }
 
 private:
   void Run(const char* Sql) {
     if (sqlite3_exec(FDb, Sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-      throw EOraError(String(Sql) + ": " + sqlite3_errmsg(FDb));
+      throw EOraError(String(Sql) + ": " + DriverErrorMessage(FDb));
   }
   sqlite3* FDb;
+  bool FBegan;
   bool FReleased = false;
 };
 

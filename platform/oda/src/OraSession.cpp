@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "SqliteTransaction.h"
 #include "oda/OraDataSet.h"
 #include "rtl/Files.h"
 
@@ -77,7 +78,7 @@ void TOraSession::Connect() {
     Disconnect();
     throw EDatabaseError("TOraSession.Connect: \"" + FServer + "\": " + Reason);
   }
-  Execute("BEGIN");
+  sqlite3_busy_timeout(FHandle, FBusyTimeout);
   FConnection = std::make_unique<TOraConnection>(FHandle, FUsername);
 }
 
@@ -97,26 +98,24 @@ void TOraSession::Disconnect() {
   FHandle = nullptr;
 }
 
-void TOraSession::Execute(const char* Sql) {
-  char* Error = nullptr;
-  if (sqlite3_exec(FHandle, Sql, nullptr, nullptr, &Error) != SQLITE_OK) {
-    String Reason = Error ? Error : "unknown error";
-    sqlite3_free(Error);
-    throw EDatabaseError(String("TOraSession: ") + Sql + ": " + Reason);
-  }
+void TOraSession::SetBusyTimeout(Integer Milliseconds) {
+  FBusyTimeout = Milliseconds;
+  if (FHandle) sqlite3_busy_timeout(FHandle, FBusyTimeout);
 }
 
-// The session always holds a transaction, as an Oracle session does.
+void TOraSession::Execute(const char* Sql) {
+  if (sqlite3_exec(FHandle, Sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw EDatabaseError(String("TOraSession: ") + Sql + ": " + DriverErrorMessage(FHandle));
+}
+
+// The transaction the first write began; a commit that fails keeps it whole,
+// to be committed later.
 void TOraSession::Commit() {
-  if (!Connected()) return;
-  Execute("COMMIT");
-  Execute("BEGIN");
+  if (Connected() && !sqlite3_get_autocommit(FHandle)) Execute("COMMIT");
 }
 
 void TOraSession::Rollback() {
-  if (!Connected()) return;
-  Execute("ROLLBACK");
-  Execute("BEGIN");
+  if (Connected() && !sqlite3_get_autocommit(FHandle)) Execute("ROLLBACK");
 }
 
 void TOraSessionLink::SetSession(TOraSession* Value) {

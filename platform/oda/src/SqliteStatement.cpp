@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "SqliteTransaction.h"
+
 #include "oda/OraError.h"
 #include "oda/OraTokenizer.h"
 
@@ -15,7 +17,13 @@ TSqliteStatement::TSqliteStatement(sqlite3* Db, std::string_view Sql, std::strin
 TSqliteStatement::~TSqliteStatement() { sqlite3_finalize(FHandle); }
 
 void TSqliteStatement::Fail() const {
-  String Message = sqlite3_errmsg(FDb);
+  String Message = DriverErrorMessage(FDb);
+  if (DatabaseLocked(FDb)) {
+    // The write waited its time: give up the transaction it began, which
+    // holds nothing of this connection's own.
+    sqlite3_reset(FHandle);
+    EndReadOnlyTransaction(FDb);
+  }
   throw EOraError(Message);
 }
 
@@ -62,6 +70,7 @@ void BindOraValue(sqlite3_stmt* Statement, Integer Index, const Variant& Value) 
 void TSqliteStatement::Bind(Integer Index, const Variant& Value) { BindOraValue(FHandle, Index, Value); }
 
 bool TSqliteStatement::Step() {
+  if (!ReadOnly()) BeginWriteTransaction(FDb);
   int Rc = sqlite3_step(FHandle);
   if (Rc == SQLITE_ROW) return true;
   if (Rc == SQLITE_DONE) return false;

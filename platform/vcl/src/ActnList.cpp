@@ -9,9 +9,24 @@ std::vector<TCustomActionList*>& ActionLists() {
   static std::vector<TCustomActionList*> Live;
   return Live;
 }
+
+template <class T>
+bool Contains(const std::vector<T*>& Items, const T* Item) {
+  return std::find(Items.begin(), Items.end(), Item) != Items.end();
+}
 }  // namespace
 
-TCustomAction::~TCustomAction() { SetActionList(nullptr); }
+TCustomAction::~TCustomAction() {
+  SetActionList(nullptr);
+  for (TActionLink* Link : FLinks) Link->FAction = nullptr;
+}
+
+void TCustomAction::Changed() {
+  // A client may let go of the action while it follows the change.
+  const std::vector<TActionLink*> Links = FLinks;
+  for (TActionLink* Link : Links)
+    if (Contains(FLinks, Link)) Link->FApply(*this);
+}
 
 void TCustomAction::SetActionList(TCustomActionList* AList) {
   if (FActionList) std::erase(FActionList->FActions, this);
@@ -63,12 +78,15 @@ bool TCustomActionList::IsShortCut(TShortCut Key) {
 }
 
 void TCustomActionList::UpdateActions() {
-  // A handler may add or remove actions; walk a copy.
+  // A handler may add or free actions: walk a copy, skipping those gone.
   const std::vector<TCustomAction*> Actions = FActions;
-  for (TCustomAction* Action : Actions) Action->Update();
+  for (TCustomAction* Action : Actions)
+    if (Contains(FActions, Action)) Action->Update();
 }
 
 void IdleUpdateActions() {
+  // A handler may free a list, or the form holding several.
   const std::vector<TCustomActionList*> Lists = ActionLists();
-  for (TCustomActionList* List : Lists) List->UpdateActions();
+  for (TCustomActionList* List : Lists)
+    if (Contains(ActionLists(), List)) List->UpdateActions();
 }

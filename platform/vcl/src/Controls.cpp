@@ -137,6 +137,15 @@ void TWinControl::SetFocus() {
   TheFocusedControl = this;
 }
 
+void TWinControl::WndProc(TMessage& Message) {
+  if (Message.Msg != WM_KEYDOWN) return TControl::WndProc(Message);
+  Word Key = static_cast<Word>(Message.WParam);
+  TShiftState Shift = KeyDataToShiftState(Message.LParam);
+  TCustomForm* Form = GetParentForm(this);
+  if (Form && Form->IsShortCut(ShortCut(Key, Shift))) return;
+  KeyDown(Key, Shift);
+}
+
 void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
   if (FOnKeyDown) FOnKeyDown(this, Key, Shift);
 }
@@ -144,6 +153,16 @@ void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
 bool TWinControl::Focused() const { return TheFocusedControl == this; }
 
 TWinControl* FocusedControl() { return TheFocusedControl; }
+
+LPARAM ShiftStateToKeyData(TShiftState Shift) { return ShortCut(0, Shift); }
+
+TShiftState KeyDataToShiftState(LPARAM KeyData) {
+  TShiftState Shift;
+  if (KeyData & scShift) Shift.Include(ssShift);
+  if (KeyData & scCtrl) Shift.Include(ssCtrl);
+  if (KeyData & scAlt) Shift.Include(ssAlt);
+  return Shift;
+}
 
 TCustomForm* GetParentForm(const TControl* Control) {
   while (Control && Control->Parent()) Control = Control->Parent();

@@ -1,8 +1,10 @@
 #include "vcl/Forms.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "rtl/Files.h"
+#include "vcl/ActnList.h"
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
 
@@ -47,6 +49,40 @@ void TCustomForm::Show() {
   if (SetActiveWindow(Handle()) != Handle()) DoActivate();
 }
 
+bool TCustomForm::IsShortCut(TShortCut ShortCut) {
+  for (Integer I = 0; I < ComponentCount(); ++I) {
+    auto* List = dynamic_cast<TCustomActionList*>(Components(I));
+    if (List && List->IsShortCut(ShortCut)) return true;
+  }
+  return false;
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+  if (Value == FWindowState) return;
+  if (Value == wsMaximized) {
+    TMinMaxInfo Info{};
+    Info.ptMaxPosition = {Screen->WorkAreaLeft(), Screen->WorkAreaTop()};
+    Info.ptMaxSize = {Screen->WorkAreaWidth(), Screen->WorkAreaHeight()};
+    Info.ptMaxTrackSize = Info.ptMaxSize;
+    Perform(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Info));
+    if (FWindowState == wsNormal)
+      FNormalBounds = {Left(), Top(), Left() + Width(), Top() + Height()};
+    FWindowState = wsMaximized;
+    // The tracking limits bound the size; the least one wins.
+    auto Fit = [](Integer Size, Integer Least, Integer Most) {
+      return std::max(Least, std::min(Size, Most));
+    };
+    SetBounds(Info.ptMaxPosition.X, Info.ptMaxPosition.Y,
+              Fit(Info.ptMaxSize.X, Info.ptMinTrackSize.X, Info.ptMaxTrackSize.X),
+              Fit(Info.ptMaxSize.Y, Info.ptMinTrackSize.Y, Info.ptMaxTrackSize.Y));
+    return;
+  }
+  bool Restore = FWindowState == wsMaximized && Value == wsNormal;
+  FWindowState = Value;
+  if (Restore)
+    SetBounds(FNormalBounds.Left, FNormalBounds.Top, FNormalBounds.Width(), FNormalBounds.Height());
+}
+
 void TCustomForm::SetActiveControl(TWinControl* Control) {
   if (FActiveControl == Control) return;
   if (Control && (GetParentForm(Control) != this || !Control->CanFocus()))
@@ -86,6 +122,11 @@ void TCustomForm::WndProc(TMessage& Message) {
     Free(this);  // nothing of the form may be touched after this
     return;
   }
+  // The low four bits of a system command are the system's own.
+  if (Message.Msg == WM_SYSCOMMAND && (Message.WParam & 0xFFF0) == SC_MAXIMIZE) {
+    SetWindowState(wsMaximized);
+    return;
+  }
   TWinControl::WndProc(Message);
 }
 
@@ -108,7 +149,32 @@ void TApplication::SetMainForm(TCustomForm* Form) {
 
 String TApplication::ExeName() const { return HostExecutableName(); }
 
-void TApplication::ProcessMessages() { ::ProcessMessages(); }
+void TApplication::ProcessMessages() {
+  TMsg Msg;
+  while (PeekMessage(Msg, 0, PM_REMOVE)) {
+    try {
+      TranslateMessage(Msg);
+      DispatchMessage(Msg);
+    } catch (...) {
+      HandleException(this);
+    }
+  }
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  try {
+    throw;
+  } catch (const EAbort&) {
+  } catch (const std::exception& E) {
+    ShowException(E.what());
+  } catch (...) {
+    ShowException("Unknown exception");
+  }
+}
+
+void TApplication::ShowException(const String& Message) {
+  MessageBox(Message, Title(), MB_OK | MB_ICONERROR);
+}
 
 Integer TApplication::MessageBox(const String& Text, const String& Caption, UINT Flags) {
   HWND Owner = GetActiveWindow();
@@ -138,3 +204,25 @@ const std::unique_ptr<TScreen> TheScreen = std::make_unique<TScreen>(nullptr);
 
 TApplication* const Application = TheApplication.get();
 TScreen* const Screen = TheScreen.get();
+
+namespace {
+// Runs Step as the message loop runs a step: what it raises is shown.
+void Guarded(const std::function<void()>& Step) {
+  try {
+    Step();
+  } catch (...) {
+    Application->HandleException(Application);
+  }
+}
+}  // namespace
+
+void HandleInput(const std::function<void()>& Input) {
+  Guarded(Input);
+  Application->ProcessMessages();
+  Guarded(IdleUpdateActions);
+}
+
+void PressKey(TWinControl* Control, Word Key, TShiftState Shift) {
+  if (!Control->Focused()) Control->SetFocus();
+  HandleInput([&] { PostMessage(Control->Handle(), WM_KEYDOWN, Key, ShiftStateToKeyData(Shift)); });
+}

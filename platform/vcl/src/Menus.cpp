@@ -24,25 +24,29 @@ TMenuItem::~TMenuItem() {
   if (FParent) FParent->Remove(this);
 }
 
-void TMenuItem::SetAction(TCustomAction* Value) {
+void TActionLink::SetAction(TCustomAction* Value) {
   if (FAction == Value) return;
-  if (FAction) RemoveFreeNotification(FAction);
+  if (FAction) std::erase(FAction->FLinks, this);
   FAction = Value;
   if (!FAction) return;
-  FreeNotification(FAction);
-  FCaption = FAction->Caption();
-  FHint = FAction->Hint();
-  FEnabled = FAction->Enabled();
-  FVisible = FAction->Visible();
-  FImageIndex = FAction->ImageIndex();
-  FShortCut = FAction->ShortCut();
+  FAction->FLinks.push_back(this);
+  FApply(*FAction);
+}
+
+void TMenuItem::ActionChanged(const TCustomAction& Action) {
+  FCaption = Action.Caption();
+  FHint = Action.Hint();
+  FEnabled = Action.Enabled();
+  FVisible = Action.Visible();
+  FImageIndex = Action.ImageIndex();
+  FShortCut = Action.ShortCut();
 }
 
 void TMenuItem::Click() {
   if (FOnClick)
     FOnClick(this);
-  else if (FAction)
-    FAction->Execute();
+  else if (TCustomAction* Linked = Action())
+    Linked->Execute();
 }
 
 TMenuItem* TMenuItem::Items(Integer Index) const {
@@ -67,11 +71,6 @@ TMenu* TMenuItem::GetParentMenu() const {
   const TMenuItem* Root = this;
   while (Root->FParent) Root = Root->FParent;
   return Root->FMenu;
-}
-
-void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FAction) FAction = nullptr;
 }
 
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {

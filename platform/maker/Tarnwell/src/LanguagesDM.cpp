@@ -4,11 +4,29 @@
 #include <memory>
 
 #include "rtl/Files.h"
+#include "oda/OraSession.h"
 #include "rtl/IniFiles.h"
 
 TLanguagesDM::TLanguagesDM(Integer UserLangId, bool TranslateReports, const String& PhraseFile)
     : FUserLangId(UserLangId), FTranslateReports(TranslateReports) {
   LoadPhrases(PhraseFile);
+}
+
+TLanguagesDM::~TLanguagesDM() = default;
+
+void TLanguagesDM::SetDictionary(const String& Database, const String& Schema) {
+  FSession.reset();
+  FDictionarySchema = Schema;
+  if (Database.empty()) return;
+  FSession = std::make_unique<TOraSession>(nullptr);
+  FSession->SetName("LanguagesSession");
+  FSession->SetServer(Database);
+  FSession->SetUsername(Schema);
+}
+
+TOraSession* TLanguagesDM::Session() {
+  if (FSession && !FSession->Connected()) FSession->Connect();
+  return FSession.get();
 }
 
 bool TLanguagesDM::IsNecessaryAplTrans() const { return FUserLangId != RussianLangId; }
@@ -61,9 +79,13 @@ std::unique_ptr<TLanguagesDM> LoadComLanguages() {
   const String Folder = ExtractFilePath(HostExecutableName());
   const TIniFile Settings(Folder + LanguageSettingsFileName);
   const Integer LangId = Settings.ReadInteger("LANGUAGE", "UserLangId", RussianLangId);
-  if (LangId == RussianLangId) return nullptr;
+  String Database = Settings.ReadString("DICTIONARY", "Database", "");
+  if (LangId == RussianLangId && Database.empty()) return nullptr;
   const bool TranslateReports = Settings.ReadBool("LANGUAGE", "TranslateReports", true);
-  return std::make_unique<TLanguagesDM>(LangId, TranslateReports, Folder + PhraseFileName);
+  auto Module = std::make_unique<TLanguagesDM>(LangId, TranslateReports, Folder + PhraseFileName);
+  if (!Database.empty() && Database[0] != PathDelim) Database = Folder + Database;
+  Module->SetDictionary(Database, Settings.ReadString("DICTIONARY", "Schema", "LANG"));
+  return Module;
 }
 
 }  // namespace

@@ -7,15 +7,15 @@
 
 String TranslateAplText(String& S) {
   const TLanguagesDM* Languages = GetComLanguages();
-  if (!Languages || Languages->IsNotTranslated(S)) return S;
+  if (!Languages || !Languages->IsNecessaryAplTrans() || Languages->IsNotTranslated(S)) return S;
   String Translated = S;
   Languages->RESOURCE_APL_TXT(Translated);
   return Translated.empty() ? S : Translated;
 }
 
 String CaseMessageTxt(const String& Rus, const String& Eng) {
-  // There is a languages module only for a user whose language is not Russian.
-  return GetComLanguages() ? Eng : Rus;
+  const TLanguagesDM* Languages = GetComLanguages();
+  return Languages && Languages->IsNecessaryAplTrans() ? Eng : Rus;
 }
 
 bool RusCharExists(const String& S) {

@@ -38,8 +38,19 @@ public:
   // A design-time session that must never reach a server.
   bool NeverConnect() const { return FNeverConnect; }
   void SetNeverConnect(bool Value) { FNeverConnect = Value; }
+  // Whether a login dialog would ask for the user's name and password; the
+  // embedded database takes no login, so it is only kept.
+  bool ConnectPrompt() const { return FConnectPrompt; }
+  void SetConnectPrompt(bool Value) { FConnectPrompt = Value; }
+  // What this session wrote since its last commit is one transaction, as
+  // on an Oracle server; reading takes no lock.
   void Commit();
   void Rollback();
+  // How long a write waits for another connection's transaction on the
+  // same database before it fails naming that (milliseconds, 5000 unless
+  // set); a commit waits as long for the readers still reading.
+  Integer BusyTimeout() const { return FBusyTimeout; }
+  void SetBusyTimeout(Integer Milliseconds);
 
   // The driver's connection, for the data-access layer; nil when not connected.
   sqlite3* Handle() const { return FHandle; }
@@ -60,6 +71,8 @@ private:
   String FServer;
   String FUsername;
   bool FNeverConnect = false;
+  bool FConnectPrompt = true;
+  Integer FBusyTimeout = 5000;
   sqlite3* FHandle = nullptr;
   std::unique_ptr<TOraConnection> FConnection;
   std::vector<TOraSessionLink*> FLinks;

@@ -18,23 +18,25 @@ class TCustomAction : public TComponent {
                       StrProperty<&TCustomAction::Hint, &TCustomAction::SetHint>("Hint"))
 public:
   explicit TCustomAction(TComponent* AOwner) : TComponent(AOwner) {}
-  // Leaves its action list.
+  // Leaves its action list; its clients forget it.
   ~TCustomAction() override;
 
+  // A change of caption, hint, state, image or shortcut reaches every
+  // client linked to the action (TActionLink).
   const String& Caption() const { return FCaption; }
-  void SetCaption(const String& Value) { FCaption = Value; }
+  void SetCaption(const String& Value) { Change(FCaption, Value); }
   const String& Hint() const { return FHint; }
-  void SetHint(const String& Value) { FHint = Value; }
+  void SetHint(const String& Value) { Change(FHint, Value); }
   const String& Category() const { return FCategory; }
   void SetCategory(const String& Value) { FCategory = Value; }
   bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool Value) { FEnabled = Value; }
+  void SetEnabled(bool Value) { Change(FEnabled, Value); }
   bool Visible() const { return FVisible; }
-  void SetVisible(bool Value) { FVisible = Value; }
+  void SetVisible(bool Value) { Change(FVisible, Value); }
   Integer ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(Integer Value) { FImageIndex = Value; }
+  void SetImageIndex(Integer Value) { Change(FImageIndex, Value); }
   TShortCut ShortCut() const { return FShortCut; }
-  void SetShortCut(TShortCut Value) { FShortCut = Value; }
+  void SetShortCut(TShortCut Value) { Change(FShortCut, Value); }
 
   // Moves the action to the end of AList; nil takes it out.
   TCustomActionList* ActionList() const { return FActionList; }
@@ -53,6 +55,15 @@ public:
 
 private:
   friend class TCustomActionList;
+  friend class TActionLink;
+
+  template <class T>
+  void Change(T& Field, const T& Value) {
+    if (Field == Value) return;
+    Field = Value;
+    Changed();
+  }
+  void Changed();
 
   String FCaption;
   String FHint;
@@ -62,6 +73,7 @@ private:
   Integer FImageIndex = -1;
   TShortCut FShortCut = 0;
   TCustomActionList* FActionList = nullptr;
+  std::vector<TActionLink*> FLinks;
   TNotifyEvent FOnExecute;
   TNotifyEvent FOnUpdate;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Push buttons, buttons with a picture and speed buttons. A button with an
-// action takes the action's caption, hint and state when it is assigned and
-// runs the action when clicked without an OnClick of its own.
+// action shows the action's caption, hint and state, follows their changes
+// and runs the action when clicked without an OnClick of its own.
 #include "vcl/ActnList.h"
 #include "vcl/StdCtrls.h"
 
@@ -29,17 +29,16 @@ public:
   void SetDefault(bool Value) { FDefault = Value; }
 
   // Not owned; forgotten when the action goes away.
-  TCustomAction* Action() const { return FAction; }
-  void SetAction(TCustomAction* Value);
+  TCustomAction* Action() const { return FActionLink.Action(); }
+  void SetAction(TCustomAction* Value) { FActionLink.SetAction(Value); }
   void Click() override;
 
-protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
+  void ActionChanged(const TCustomAction& Action);
+
   TModalResult FModalResult = mrNone;
   bool FDefault = false;
-  TCustomAction* FAction = nullptr;
+  TActionLink FActionLink{MakeEvent<&TButton::ActionChanged>(this)};
 };
 
 // A button's picture: NumGlyphs images of equal width side by side in one

@@ -120,6 +120,11 @@ private:
 // BeforeDestruction, then the destructor.
 void Free(TComponent* Instance);
 
+// For an owner that holds a component in a unique_ptr: frees it as Free does.
+struct TComponentFree {
+  void operator()(TComponent* Instance) const { Free(Instance); }
+};
+
 template <class T>
 void FreeAndNil(T*& Instance) {
   T* Old = Instance;

@@ -182,6 +182,9 @@ public:
   void SetOnKeyDown(TKeyEvent Value) { FOnKeyDown = Value; }
 
 protected:
+  // WM_KEYDOWN goes to the form's shortcuts first (TCustomForm::IsShortCut);
+  // a key no shortcut takes goes to KeyDown.
+  void WndProc(TMessage& Message) override;
   void VisibleChanged() override;
 
 private:
@@ -193,6 +196,10 @@ private:
   std::vector<TControl*> FControls;
   TKeyEvent FOnKeyDown;
 };
+
+// The modifier keys a WM_KEYDOWN carries in its LParam, and back.
+LPARAM ShiftStateToKeyData(TShiftState Shift);
+TShiftState KeyDataToShiftState(LPARAM KeyData);
 
 // The form the control sits in (itself for a form); nil outside any form.
 TCustomForm* GetParentForm(const TControl* Control);

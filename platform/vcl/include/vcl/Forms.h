@@ -2,6 +2,7 @@
 // Forms, the application object and the screen. Application and Screen
 // live in this shared library, so the console and every module it loads
 // share one application, one main form and one screen.
+#include <functional>
 #include <optional>
 
 #include "vcl/Controls.h"
@@ -53,6 +54,11 @@ public:
   const TNotifyEvent& OnActivate() const { return FOnActivate; }
   void SetOnActivate(TNotifyEvent Value) { FOnActivate = Value; }
 
+  // A key pressed in the form or one of its controls, before the control
+  // gets it: the first enabled action with that shortcut, in the action
+  // lists the form owns, executes. Answers whether one did.
+  virtual bool IsShortCut(TShortCut ShortCut);
+
   // A control inside this form that can take the focus, or nil; anything
   // else raises EInvalidOperation. Forgotten when the control goes away.
   TWinControl* ActiveControl() const { return FActiveControl; }
@@ -62,8 +68,11 @@ public:
   void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
   bool Scaled() const { return FScaled; }
   void SetScaled(bool Value) { FScaled = Value; }
+  // Maximizing asks the form (WM_GETMINMAXINFO, the work area proposed)
+  // where and how large it may be and takes that; back to normal restores
+  // the bounds it had before.
   TWindowState WindowState() const { return FWindowState; }
-  void SetWindowState(TWindowState Value) { FWindowState = Value; }
+  void SetWindowState(TWindowState Value);
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle Value) { FBorderStyle = Value; }
   TPosition Position() const { return FPosition; }
@@ -85,7 +94,7 @@ protected:
   virtual void DoActivate();
   virtual void DoClose(TCloseAction& Action);
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  // CM_RELEASE frees the form.
+  // CM_RELEASE frees the form; WM_SYSCOMMAND SC_MAXIMIZE maximizes it.
   void WndProc(TMessage& Message) override;
 
 private:
@@ -99,6 +108,7 @@ private:
   bool FOldCreateOrder = false;
   bool FScaled = true;
   TWindowState FWindowState = wsNormal;
+  TRect FNormalBounds{};  // while maximized
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDesigned;
   TIcon FIcon;
@@ -110,6 +120,13 @@ class TForm : public TCustomForm {
                       BoolProperty<&TForm::Visible, &TForm::SetVisible>("Visible"))
 public:
   using TCustomForm::TCustomForm;
+};
+
+// The form class the module's form chain starts from; no behaviour of its own.
+class TVariantForm : public TForm {
+  RTL_CLASS(TVariantForm, TForm)
+public:
+  using TForm::TForm;
 };
 
 class TApplication : public TComponent {
@@ -134,7 +151,15 @@ public:
   String ExeName() const;
   // The application's own hidden window.
   HWND Handle() const { return FHandle; }
+  // Dispatches queued messages, those posted meanwhile included, until the
+  // queue is empty; an exception that leaves a message's handler goes to
+  // HandleException and the next message follows.
   void ProcessMessages();
+  // Inside a catch block: shows the exception being handled through the UI
+  // host (ShowException), unless it is the silent EAbort.
+  void HandleException(TObject* Sender);
+  // An error box with the exception's message and the application's title.
+  void ShowException(const String& Message);
   // A box owned by the active window, else the main form's window.
   Integer MessageBox(const String& Text, const String& Caption, UINT Flags = MB_OK);
   // The host program's name without its extension until set.
@@ -179,3 +204,12 @@ private:
 
 extern TApplication* const Application;
 extern TScreen* const Screen;
+
+// One input of the user, taken as the message loop takes it: Input runs (an
+// exception leaving it goes to Application->HandleException), the messages
+// it queued are handled, then the idle action update runs.
+void HandleInput(const std::function<void()>& Input);
+// The user presses Key with Shift in Control: the control takes the focus,
+// unless it has it (raising EInvalidOperation when it cannot), and
+// WM_KEYDOWN goes to its window as one input.
+void PressKey(TWinControl* Control, Word Key, TShiftState Shift = {});

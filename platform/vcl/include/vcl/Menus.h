@@ -18,6 +18,28 @@ enum TShiftStateItem { ssShift, ssAlt, ssCtrl };
 using TShiftState = TSet<TShiftStateItem>;
 TShortCut ShortCut(std::uint16_t Key, TShiftState Shift);
 
+// Ties a client (a menu item, a button) to an action: Apply runs when the
+// action is set and again whenever the action's caption, hint, state, image
+// or shortcut changes. An action that goes away is forgotten.
+class TActionLink {
+public:
+  using TApply = TEvent<void(const TCustomAction& Action)>;
+
+  explicit TActionLink(TApply Apply) : FApply(Apply) {}
+  ~TActionLink() { SetAction(nullptr); }
+  TActionLink(const TActionLink&) = delete;
+  TActionLink& operator=(const TActionLink&) = delete;
+
+  TCustomAction* Action() const { return FAction; }
+  void SetAction(TCustomAction* Value);
+
+private:
+  friend class TCustomAction;
+
+  TApply FApply;
+  TCustomAction* FAction = nullptr;
+};
+
 // A menu item and its sub-items, which it owns in the sense of the menu
 // tree: freeing an item frees its sub-items.
 class TMenuItem : public TComponent {
@@ -44,10 +66,10 @@ public:
   TShortCut ShortCut() const { return FShortCut; }
   void SetShortCut(TShortCut Value) { FShortCut = Value; }
 
-  // Not owned. Setting one takes its caption, hint, enabled and visible
-  // state, image and shortcut.
-  TCustomAction* Action() const { return FAction; }
-  void SetAction(TCustomAction* Value);
+  // Not owned. The item shows the action's caption, hint, enabled and
+  // visible state, image and shortcut, and follows their changes.
+  TCustomAction* Action() const { return FActionLink.Action(); }
+  void SetAction(TCustomAction* Value) { FActionLink.SetAction(Value); }
 
   // OnClick, else the action's Execute.
   void Click();
@@ -66,11 +88,9 @@ public:
   // The menu at the root of the tree; nil for a loose item.
   TMenu* GetParentMenu() const;
 
-protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
 private:
   friend class TMenu;
+  void ActionChanged(const TCustomAction& Action);
 
   String FCaption;
   String FHint;
@@ -78,7 +98,7 @@ private:
   bool FVisible = true;
   Integer FImageIndex = -1;
   TShortCut FShortCut = 0;
-  TCustomAction* FAction = nullptr;
+  TActionLink FActionLink{MakeEvent<&TMenuItem::ActionChanged>(this)};
   TNotifyEvent FOnClick;
   TMenuItem* FParent = nullptr;
   TMenu* FMenu = nullptr;  // set on the root item only

@@ -44,6 +44,9 @@ struct TMinMaxInfo {
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_SETTEXT = 0x000C;  // LParam: NUL-terminated text
 inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
+// WParam: the virtual key; LParam: the modifier keys held with it, as the
+// shortcut bits Shift $2000, Ctrl $4000, Alt $8000.
+inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_HSCROLL = 0x0114;
 inline constexpr UINT WM_VSCROLL = 0x0115;
@@ -62,6 +65,25 @@ inline constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;
 inline constexpr UINT CM_RELEASE = CM_BASE + 33;
 
 inline constexpr WPARAM SC_MAXIMIZE = 0xF030;
+
+// Virtual keys; letters and digits are their upper-case ASCII codes.
+inline constexpr Word VK_BACK = 0x08;
+inline constexpr Word VK_TAB = 0x09;
+inline constexpr Word VK_RETURN = 0x0D;
+inline constexpr Word VK_ESCAPE = 0x1B;
+inline constexpr Word VK_SPACE = 0x20;
+inline constexpr Word VK_PRIOR = 0x21;
+inline constexpr Word VK_NEXT = 0x22;
+inline constexpr Word VK_END = 0x23;
+inline constexpr Word VK_HOME = 0x24;
+inline constexpr Word VK_LEFT = 0x25;
+inline constexpr Word VK_UP = 0x26;
+inline constexpr Word VK_RIGHT = 0x27;
+inline constexpr Word VK_DOWN = 0x28;
+inline constexpr Word VK_INSERT = 0x2D;
+inline constexpr Word VK_DELETE = 0x2E;
+inline constexpr Word VK_F1 = 0x70;
+inline constexpr Word VK_F12 = 0x7B;
 inline constexpr WPARAM SB_LINEUP = 0;
 inline constexpr WPARAM SB_LINEDOWN = 1;
 inline constexpr WPARAM SB_ENDSCROLL = 8;
@@ -143,6 +165,9 @@ bool PostMessage(HWND Wnd, UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
 // The oldest queued message for Wnd (0: for any window); PM_REMOVE takes it
 // off the queue. False when there is none.
 bool PeekMessage(TMsg& Msg, HWND Wnd, UINT RemoveMsg);
+// Character messages are not made from key messages here: does nothing
+// and answers False.
+inline bool TranslateMessage(const TMsg&) { return false; }
 // Hands a queued message to its window's procedure.
 LRESULT DispatchMessage(const TMsg& Msg);
 // Dispatches queued messages, those posted meanwhile included, until the

@@ -1,0 +1,36 @@
+#include "SqliteTransaction.h"
+
+#include <sqlite3.h>
+
+#include "oda/OraError.h"
+
+namespace {
+
+void Exec(sqlite3* Db, const char* Sql) {
+  if (sqlite3_exec(Db, Sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw EOraError(String(Sql) + ": " + DriverErrorMessage(Db));
+}
+
+bool HasWritten(sqlite3* Db) {
+  for (int I = 0; const char* Schema = sqlite3_db_name(Db, I); ++I)
+    if (sqlite3_txn_state(Db, Schema) == SQLITE_TXN_WRITE) return true;
+  return false;
+}
+
+}  // namespace
+
+void BeginWriteTransaction(sqlite3* Db) {
+  if (sqlite3_get_autocommit(Db)) Exec(Db, "BEGIN");
+}
+
+void EndReadOnlyTransaction(sqlite3* Db) {
+  if (!sqlite3_get_autocommit(Db) && !HasWritten(Db)) Exec(Db, "COMMIT");
+}
+
+bool DatabaseLocked(sqlite3* Db) { return (sqlite3_errcode(Db) & 0xFF) == SQLITE_BUSY; }
+
+String DriverErrorMessage(sqlite3* Db) {
+  if (DatabaseLocked(Db))
+    return "another console is writing to the database; try again when it has finished";
+  return sqlite3_errmsg(Db);
+}
