@@ -33,23 +33,30 @@ bool HasOrderMacros(const TOraQuery* Query) {
          SameText(Copy(Order->Value(), 1, 5), "ORDER");
 }
 
-// The query's field names: of its fields when open, else of its field definitions.
-std::vector<String> FieldNamesOf(const TDataSet* DataSet) {
+// The field names of an open data set, or those a closed one describes
+// without fetching; nullopt when it cannot be described (a query that does
+// not prepare, whose error shows where it is used).
+std::optional<std::vector<String>> FieldNamesOf(TDataSet* DataSet) {
   std::vector<String> Names;
-  if (DataSet->Active())
+  if (DataSet->Active()) {
     for (Integer I = 0; I < DataSet->Fields().Count(); ++I)
       Names.push_back(DataSet->Fields()[I]->FieldName());
-  else
-    for (Integer I = 0; I < DataSet->FieldDefs().Count(); ++I)
-      Names.push_back(DataSet->FieldDefs()[I].Name());
+    return Names;
+  }
+  try {
+    DataSet->UpdateFieldDefs();
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
+  for (Integer I = 0; I < DataSet->FieldDefs().Count(); ++I)
+    Names.push_back(DataSet->FieldDefs()[I].Name());
   return Names;
 }
 
 // A saved order goes into the SQL text as it stands, so it may hold only
 // exact field names of the query, comma-separated, each optionally followed
 // by DESC. Answers the first item that breaks the rule, nullopt when none does.
-std::optional<String> RejectedOrderItem(const String& Value, const TDataSet* DataSet) {
-  const std::vector<String> Fields = FieldNamesOf(DataSet);
+std::optional<String> RejectedOrderItem(const String& Value, const std::vector<String>& Fields) {
   auto IsField = [&Fields](const String& Name) {
     return std::ranges::any_of(Fields, [&Name](const String& F) { return SameText(F, Name); });
   };
@@ -1046,7 +1053,9 @@ void TBaseForm::RestoreSortOrder(TComponent* Component) {
   String Value;
   if (!ReadOrderBy(FShema, Key, Value)) return;
   if (!Trim(Value).empty()) {
-    if (const auto Item = RejectedOrderItem(Value, Query)) {
+    const auto Fields = FieldNamesOf(Query);
+    if (!Fields) return;  // an order that cannot be checked is neither used nor deleted
+    if (const auto Item = RejectedOrderItem(Value, *Fields)) {
       NotFindFieldForOrder(Key, Query->Name() + "." + *Item);
       return;
     }

@@ -251,6 +251,37 @@ TEST_F(BaseForm, SavedOrdersThatAreNotFieldNamesNeverReachTheQuery) {
   }
 }
 
+// A form whose query opens only after the set-up.
+class TLateClientsForm : public TClientsForm {
+public:
+  using TClientsForm::TClientsForm;
+
+protected:
+  void FormCreate(TObject* Sender) override { TMainBaseForm::FormCreate(Sender); }
+};
+
+TEST_F(BaseForm, ASavedOrderOfAQueryClosedAtSetUpIsCheckedAgainstItsColumns) {
+  StartConsole();
+  const String Key = ClientsOrderKey();
+  const struct {
+    const char* Saved;
+    const char* Field;
+    bool Refused;
+  } Cases[] = {{"NAME DESC", "NAME DESC", false}, {"NAME; DROP TABLE X", "ID", true}};
+  for (const auto& C : Cases) {
+    WriteOrderBy("KMR", Key, C.Saved);
+    Host.Clear();
+    Form.reset(Construct<TLateClientsForm>("", &Console->ServiceHost()));
+    EXPECT_FALSE(Form->OraQuery1->Active());
+    EXPECT_EQ(Form->OraQuery1->MacroByName("FIELD")->Value(), C.Field) << C.Saved;
+    EXPECT_EQ(Host.Calls().size(), C.Refused ? 1u : 0u) << C.Saved;
+    String Left;
+    EXPECT_EQ(ReadOrderBy("KMR", Key, Left), !C.Refused) << C.Saved;
+    Form->OraQuery1->Open();
+    Form.reset();
+  }
+}
+
 TEST_F(BaseForm, FilterGroupWithAChoiceOtherThanAllStandsOut) {
   TClientsForm* F = Open();
   auto* Group = new TRadioGroup(F);

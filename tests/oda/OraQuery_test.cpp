@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OraTestSession.h"
+#include "oda/OraError.h"
 #include "oda/OraStoredProc.h"
 
 namespace {
@@ -117,6 +118,27 @@ TEST_F(OraQueryTest, TheMembersAreAllTickedByTheQueryItself) {
 }
 
 // A query made in code, without owner: the schema function probe.
+TEST_F(OraQueryTest, AClosedQueryDescribesItsColumnsAsOpeningWouldWithoutFetching) {
+  auto Members = Make("oqMembers", MembersSql, "NAME");
+  Members->UpdateFieldDefs();
+  EXPECT_FALSE(Members->Active());
+  std::vector<String> Described, Opened;
+  for (Integer I = 0; I < Members->FieldDefs().Count(); ++I)
+    Described.push_back(Members->FieldDefs()[I].Name());
+  Members->Open();
+  for (Integer I = 0; I < Members->Fields().Count(); ++I)
+    Opened.push_back(Members->Fields()[I]->FieldName());
+  EXPECT_EQ(Described.size(), 22u);
+  EXPECT_EQ(Described, Opened);
+
+  // A block tells its columns only by running; a text that does not prepare raises.
+  auto Block = Make("oqBlock", {"begin :r := KMR.GET_USER; end;"}, "");
+  Block->UpdateFieldDefs();
+  EXPECT_EQ(Block->FieldDefs().Count(), 0);
+  auto Broken = Make("oqBroken", {"SELECT nosuch FROM KMR.v_group"}, "");
+  EXPECT_THROW(Broken->UpdateFieldDefs(), EOraError);
+}
+
 TEST_F(OraQueryTest, AProbeOfASchemaFunctionReadsOneValue) {
   auto Probe = std::make_unique<TOraQuery>(nullptr);
   Probe->SetSession(&Db.Session);

@@ -145,6 +145,10 @@ TDataSet::~TDataSet() {
 
 // --- opening and closing --------------------------------------------------
 
+void TDataSet::UpdateFieldDefs() {
+  if (!Active()) InternalDescribeFieldDefs();
+}
+
 void TDataSet::Open() {
   if (Active()) return;
   DoBeforeOpen();

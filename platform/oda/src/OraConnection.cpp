@@ -146,6 +146,18 @@ public:
     return FSql.IsSelect ? 0 : sqlite3_changes(FConnection.Handle());
   }
 
+  std::vector<TOraColumn> Describe() override {
+    std::vector<TOraColumn> Columns;
+    if (!FSql.IsSelect) return Columns;
+    auto Statement = PrepareSingle(FConnection.Handle(), FSql.Sql);
+    for (Integer I = 0; I < Statement->ColumnCount(); ++I) {
+      TOraTypeInfo Type = Statement->DeclaredType(I);
+      if (Type.DataType == TOraDataType::Unknown) Type = {TOraDataType::String, 0};
+      Columns.push_back({Statement->ColumnName(I), Type});
+    }
+    return Columns;
+  }
+
 private:
   TOraConnection& FConnection;
   TTranslatedSql FSql;
@@ -168,6 +180,8 @@ public:
   std::unique_ptr<TOraCursor> Open(const TOraParamValues&) override {
     throw EOraError("a PL/SQL block cannot be opened as a query; execute it");
   }
+
+  std::vector<TOraColumn> Describe() override { return {}; }
 
   Integer Execute(TOraParamValues& Params) override {
     TSavepoint Savepoint(FConnection.Handle());

@@ -103,8 +103,18 @@ bool TOraDataSet::FetchPortion() {
 void TOraDataSet::InternalInitFieldDefs() {
   Prepare();
   Run(true);
+  SetFieldDefs(FCursor->Columns());
+}
+
+void TOraDataSet::InternalDescribeFieldDefs() {
+  Prepare();
+  if (!FCommand->IsSelect()) return;
+  SetFieldDefs(OraServerCall(this, [this] { return FCommand->Describe(); }));
+}
+
+void TOraDataSet::SetFieldDefs(const std::vector<TOraColumn>& Columns) {
   FieldDefs().Clear();
-  for (const TOraColumn& Column : FCursor->Columns()) {
+  for (const TOraColumn& Column : Columns) {
     // Oracle numbers a repeated column name: ID, ID_1, ID_2.
     String Name = Column.Name;
     for (Integer N = 1; FieldDefs().IndexOf(Name) >= 0; ++N) Name = Column.Name + "_" + std::to_string(N);

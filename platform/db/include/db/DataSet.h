@@ -91,6 +91,10 @@ public:
   const TFields& Fields() const { return FFields; }
   TFieldDefs& FieldDefs() { return FFieldDefs; }
   const TFieldDefs& FieldDefs() const { return FFieldDefs; }
+  // A closed data set has FieldDefs describe its columns, as far as its
+  // source tells them without delivering rows (InternalDescribeFieldDefs);
+  // an open one's already do.
+  void UpdateFieldDefs();
   TField* FindField(const String& Name) const { return FFields.FindField(Name); }
   // Raises EDatabaseError "<Name>: Field 'X' not found".
   TField* FieldByName(const String& Name) const { return FFields.FieldByName(Name); }
@@ -184,6 +188,9 @@ protected:
   // one in InternalFetchMore, called when a move needs rows past the last
   // one, and answers false when no more will come.
   virtual void InternalInitFieldDefs() {}
+  // FieldDefs describe the columns without rows being delivered; by default
+  // as InternalInitFieldDefs does.
+  virtual void InternalDescribeFieldDefs() { InternalInitFieldDefs(); }
   virtual void InternalOpen() {}
   virtual bool InternalFetchMore() { return false; }
   // Delivers the rows anew; by default drops them and calls InternalOpen.

@@ -54,6 +54,10 @@ public:
 
   // A SELECT: its rows. Every bind variable must have a value in Params.
   virtual std::unique_ptr<TOraCursor> Open(const TOraParamValues& Params) = 0;
+  // A SELECT: its columns, told without running it; a column that comes
+  // from no table or view is text until its rows show otherwise. A block:
+  // none, since its rows are known only once it runs.
+  virtual std::vector<TOraColumn> Describe() = 0;
   // Any other statement or a block; OUT values, function results and
   // cursors go back into Params (entries are added for outputs that have
   // none). Answers the rows a DML statement changed.

@@ -91,6 +91,9 @@ public:
 
 protected:
   void InternalInitFieldDefs() override;
+  // A query's columns from its prepared statement; a block's are left as
+  // they are, since only running it tells them.
+  void InternalDescribeFieldDefs() override;
   void InternalOpen() override;
   bool InternalFetchMore() override;
   void InternalRefresh() override;
@@ -111,6 +114,7 @@ private:
   void SqlChanged();
   void MacrosChanged();
   void SessionDisconnecting();
+  void SetFieldDefs(const std::vector<TOraColumn>& Columns);
   // Runs the prepared statement with the parameters, writing OUT values
   // back; the cursor of a query or of a block's cursor parameter becomes
   // the source of the rows when Rows is set.
