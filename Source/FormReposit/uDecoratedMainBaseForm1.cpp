@@ -211,8 +211,10 @@ TDecoratedMainBaseForm_1::TDecoratedMainBaseForm_1(const String& AMode, TService
   OraPackage1->SetName("OraPackage1");
   OraPackage1->SetPackageName("XXX.TEMP_SELECT_PACK");
 
-  // One row that carries the check field until a descendant sets its own query.
-  OraQuery1->SQL().SetText("SELECT '-' AS RCHECK FROM &shema.DUAL");
+  // One row that carries the check field until a descendant sets its own
+  // query; the marks table is in every schema the form works on.
+  OraQuery1->SQL().SetText(
+      "SELECT '-' AS RCHECK, COUNT(*) AS MARKS FROM &shema.x$order_lines_report WHERE 1 = 0");
   auto* Check = new TStringField(this);
   Check->SetFieldName("RCHECK");
   Check->SetSize(1);
