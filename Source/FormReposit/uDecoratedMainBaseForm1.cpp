@@ -514,7 +514,9 @@ void TDecoratedMainBaseForm_1::btnByEmailOperationClick(TObject* Sender) {
 
 void TDecoratedMainBaseForm_1::FillReportList(std::span<const TReportInfo> AReports,
                                               bool ACheckRights) {
+  FreeReportObjects();
   RepItemBox->Items()->Clear();
+  FReportHints->Clear();
   for (Integer I = 0; I < Integer(AReports.size()); ++I) {
     const TReportInfo& Descr = AReports[I];
     if (ACheckRights) {

@@ -16,6 +16,9 @@ const TReportInfo TestReports[] = {
     {"F93AA823-54B4-4F2E-BCDD-EABE9158E2EB", "Неотоваренные талоны", "Талоны без погашения"},
 };
 
+// The reports the next form lists.
+std::span<const TReportInfo> FormReports = TestReports;
+
 // A report form over the clients with one parameter page per report; the
 // second page says its report has no parameters.
 class TReportsForm : public TDecoratedMainBaseForm_1 {
@@ -48,6 +51,9 @@ public:
     NoParams->SetParent(static_cast<TWinControl*>(ParamPageControl->Pages(1)->Controls(0)));
     NoParams->SetCaption("%noRepParams");
     NoParams->SetWidth(100);
+    // Clicks and ticks of the report list went here before the form took them.
+    RepItemBox->SetOnClick(MakeEvent<&TReportsForm::ListClick>(this));
+    RepItemBox->SetOnClickCheck(MakeEvent<&TReportsForm::ListClick>(this));
     ReportSettings1->Mn_EmailFolder()->SetOnPopup(MakeEvent<&TReportsForm::EmailMenuPopup>(this));
     ReportSettings1->Mn_SendRepFolder()->SetOnPopup(MakeEvent<&TReportsForm::SendMenuPopup>(this));
   }
@@ -60,23 +66,29 @@ public:
 
   TLabel* NoParams;
   String ExtraA, ExtraB;
-  Integer EmailMenuPopups = 0, SendMenuPopups = 0;
+  Integer EmailMenuPopups = 0, SendMenuPopups = 0, ListClicks = 0;
 
 protected:
   void FormCreate(TObject* Sender) override {
     TDecoratedMainBaseForm_1::FormCreate(Sender);
-    FillReportList(TestReports, true);
+    FillReportList(FormReports, true);
   }
   void GetExtraFilterA(String& AFilter) override { AFilter = ExtraA; }
   void GetExtraFilterB(String& AFilter) override { AFilter = ExtraB; }
 
 private:
   void EmailMenuPopup(TObject* Sender) { ++EmailMenuPopups; }
+  void ListClick(TObject* Sender) { ++ListClicks; }
   void SendMenuPopup(TObject* Sender) { ++SendMenuPopups; }
 };
 
 class DecoratedMainBaseForm : public ServiceFormTestOf<TReportsForm> {
 protected:
+  void TearDown() override {
+    ServiceFormTestOf::TearDown();
+    FormReports = TestReports;
+  }
+
   // The ticked entries of the report list, by position.
   String Ticks() {
     String Joined;
@@ -131,12 +143,34 @@ TEST_F(DecoratedMainBaseForm, ListsOnlyTheReportsTheServerGrantsEachOnItsOwnPage
 
 TEST_F(DecoratedMainBaseForm, ParameterPagesAreCaptionedByTheirReports) {
   TReportsForm* F = Open();
+  EXPECT_EQ(F->RepBtn->Caption(), "Показать");
+  EXPECT_TRUE(F->RepBtn->Glyph()->Empty()) << "no bitmap library";
   ASSERT_EQ(F->RepItemBox->Count(), 3);
   EXPECT_EQ(F->PageBox(1)->Caption(), "Реализация талонов");
   EXPECT_EQ(F->PageBox(2)->Caption(), "Неотоваренные талоны");
   // The notice of a page without parameters, centred on its box.
   EXPECT_EQ(F->NoParams->Caption(), "Отчет не имеет параметров");
   EXPECT_EQ(F->NoParams->Left(), 150);
+}
+
+TEST_F(DecoratedMainBaseForm, ReportTextsAreTranslatedWhenTheyAreRussian) {
+  WriteFile(LanguageSettingsFileName, "[LANGUAGE]\nUserLangId=9\n");
+  WriteFile(PhraseFileName, "Талоны клиентов\tClient coupons\nТалоны по дате создания\tBy issue date\n");
+  const TReportInfo Reports[] = {TestReports[0],
+                                 {TestReports[2].ID, "Unredeemed coupons", "Никем не взяты"}};
+  FormReports = Reports;
+  TReportsForm* F = Open();
+  ASSERT_EQ(F->RepItemBox->Count(), 2);
+  EXPECT_EQ(F->RepItemBox->Items()->Strings(0), "Client coupons");
+  EXPECT_EQ(F->stSelectedRep->Caption(), "By issue date");
+  auto* Latin = static_cast<TReportObject*>(F->RepItemBox->Items()->Objects(1));
+  EXPECT_EQ(Latin->DisplayCaption, "Unredeemed coupons");
+  EXPECT_EQ(Latin->Hint, "Никем не взяты");
+  EXPECT_EQ(Latin->SourceCaption, "Unredeemed coupons");
+  // The pass leaves the pages the report list captions alone.
+  EXPECT_EQ(F->PageBox(2)->Caption(), "Параметры 3");
+  // After the pass: the record name's label as the pass left it.
+  EXPECT_EQ(F->sttxtTopPanelL->Caption(), "?Клиент");
 }
 
 TEST_F(DecoratedMainBaseForm, ToolsTicksAndTheWheelWorkOnTheReportList) {
@@ -163,6 +197,7 @@ TEST_F(DecoratedMainBaseForm, ToolsTicksAndTheWheelWorkOnTheReportList) {
     });
   EXPECT_EQ(Ticks(), "2");
   HandleInput([&] { List->ToggleCheckByUser(0); });
+  EXPECT_EQ(F->ListClicks, 1) << "the earlier handler, once for both events";
   EXPECT_EQ(F->stSelectedRep->Caption(), "Талоны без погашения") << "the selected entry's hint";
   auto Checked = F->CheckedReports();
   ASSERT_EQ(Checked->Count(), 2);
