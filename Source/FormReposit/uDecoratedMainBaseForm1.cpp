@@ -31,18 +31,6 @@ TTabSheet* AddPage(TComponent* Owner, TPageControl* Pages, const char* Name) {
   return Page;
 }
 
-// The data set's controls stay still while it lives.
-class TControlsDisabled {
-public:
-  explicit TControlsDisabled(TDataSet* DataSet) : FDataSet(DataSet) { DataSet->DisableControls(); }
-  ~TControlsDisabled() { FDataSet->EnableControls(); }
-  TControlsDisabled(const TControlsDisabled&) = delete;
-  TControlsDisabled& operator=(const TControlsDisabled&) = delete;
-
-private:
-  TDataSet* FDataSet;
-};
-
 const TColor TopPanelColor = TColor(0xC0DCC0);
 const TColor CurrentRecordColor = TColor(0xF0CAA6);
 
@@ -78,7 +66,7 @@ Integer TRepCaptionItemList::Add(Integer AItemIndex, Integer AReportNo, const St
 TDecoratedMainBaseForm_1::TDecoratedMainBaseForm_1(const String& AMode, TServiceHost* AHost,
                                                    const char* AServiceGUID, const char* AIconName)
     : TMainBaseForm(AMode, AHost, AServiceGUID, AIconName) {
-  SetBounds(Left(), Top(), 892, 573 + Panel1->Height());
+  SetBounds(Left(), Top(), 892, 573);
   SetOnCloseQuery(MakeEvent<&TDecoratedMainBaseForm_1::FormCloseQuery>(this));
   FInheritedActionUpdate = ActionList1->OnUpdate();
   ActionList1->SetOnUpdate(MakeEvent<&TDecoratedMainBaseForm_1::ActionList1Update>(this));
@@ -221,7 +209,11 @@ TDecoratedMainBaseForm_1::TDecoratedMainBaseForm_1(const String& AMode, TService
   Check->SetDataSet(OraQuery1);
 }
 
-TDecoratedMainBaseForm_1::~TDecoratedMainBaseForm_1() { FCheckingObject.reset(); }
+// Also when construction failed before the form's OnDestroy could run.
+TDecoratedMainBaseForm_1::~TDecoratedMainBaseForm_1() {
+  FreeReportObjects();
+  FCheckingObject.reset();
+}
 
 // ---- set-up -----------------------------------------------------------------
 
@@ -264,7 +256,8 @@ void TDecoratedMainBaseForm_1::FormCreate(TObject* Sender) {
   RepItemBox->SetOnClickCheck(MakeEvent<&TDecoratedMainBaseForm_1::RepItemBoxClick>(this));
   RepItemBox->SetOnMouseWheel(MakeEvent<&TDecoratedMainBaseForm_1::RepItemBoxMouseWheel>(this));
   MainPageControl->SetActivePageIndex(0);
-  SetShowFiltered(GetSettingOrDefault(GetShema(), Name(), "ShowFiltered", false, svBoolean).AsBoolean());
+  SetShowFiltered(
+      GetSettingOrDefault(GetShema(), Name(), "ShowFiltered", false, svBoolean).AsBoolean());
 }
 
 void TDecoratedMainBaseForm_1::LoadGlyphs() {
@@ -300,13 +293,11 @@ void TDecoratedMainBaseForm_1::LoadTexts() {
   ScrollDateTime->SetFormat(GetLocaleDateTimeFormat());
 
   TComponent* const Kept[] = {
-      RepBtn,         pnlEmailOperation, OraQuery1,      btnByEmail,   btnByEmailOperation,
-      TopPanel,       Bevel1,            Bevel2,         sttxtTopPanelL, MainPageControl,
-      pnlFilter,      labRecCount,       SelectionBox,   TabSheet2,    Panel4,
-      Panel5,         GroupBox1,         ScrollDateTime, pnlRepParams, ParamPageControl,
-      TabSheet3,      ReportItemBox,     pnlLeft,        Panel3,       RepItemBox,
-      ToolBar1,       SelBtn,            DisSelBtn,      InvertBtn,    Panel6,
-      stSelectedRep,  ST_RepHeader,      ReportSettings1, actSendReports, actRunReports,
+      RepBtn, pnlEmailOperation, OraQuery1, btnByEmail, btnByEmailOperation, TopPanel, Bevel1,
+      Bevel2, sttxtTopPanelL, MainPageControl, pnlFilter, labRecCount, SelectionBox, TabSheet2,
+      Panel4, Panel5, GroupBox1, ScrollDateTime, pnlRepParams, ParamPageControl, TabSheet3,
+      ReportItemBox, pnlLeft, Panel3, RepItemBox, ToolBar1, SelBtn, DisSelBtn, InvertBtn, Panel6,
+      stSelectedRep, ST_RepHeader, ReportSettings1, actSendReports, actRunReports,
       pmenuByEmailOperation, pmenuEMailItemViewList, N2, pmenuEMailItemDelReports,
       pmenuEMailItemCancelSend, OraPackage1, opMENUPACK};
   for (TComponent* C : Kept) AddNotTranslated(C);
@@ -331,10 +322,19 @@ void TDecoratedMainBaseForm_1::ReportSettings1ChangeMode(TObject* Sender) {
   String* Caption = nullptr;
   Integer Bitmap = 55;
   switch (ReportSettings1->RepMode()) {
-    case rmPreview: Caption = &rstr_to_View; break;
-    case rmSave: Caption = &rstr_to_Save; Bitmap = 65; break;
-    case rmEmail: Caption = &rstr_to_Prepare; Bitmap = 66; break;
-    default: break;
+    case rmPreview:
+      Caption = &rstr_to_View;
+      break;
+    case rmSave:
+      Caption = &rstr_to_Save;
+      Bitmap = 65;
+      break;
+    case rmEmail:
+      Caption = &rstr_to_Prepare;
+      Bitmap = 66;
+      break;
+    default:
+      break;
   }
   RepBtn->SetCaption(Caption ? TranslateAplText(*Caption) : String());
   if (ResLibHandle) RepBtn->Glyph()->LoadFromResourceID(ResLibHandle, Bitmap);
@@ -523,8 +523,8 @@ void TDecoratedMainBaseForm_1::FillReportList(std::span<const TReportInfo> ARepo
       opMENUPACK->ExecProc("GET_ACTIVE_RIGHTS_REP", {String(Descr.ID ? Descr.ID : "")});
       if (opMENUPACK->Params()[0]->AsInteger() != 1) continue;
     }
-    auto* Report =
-        new TReportObject(Descr, I, MakeEvent<&TDecoratedMainBaseForm_1::TranslateReportInfo>(this));
+    auto* Report = new TReportObject(
+        Descr, I, MakeEvent<&TDecoratedMainBaseForm_1::TranslateReportInfo>(this));
     RepItemBox->Items()->AddObject(Report->DisplayCaption, Report);
     FReportHints->Add(Report->Hint);
     PhraseList()->Add(Report->Hint);
@@ -535,8 +535,8 @@ void TDecoratedMainBaseForm_1::TranslateReportInfo(const TReportInfo& ADescr, In
                                                    String& ACaption, String& AHint, Byte AKind) {
   ACaption = ADescr.Caption ? ADescr.Caption : "";
   AHint = ADescr.Hint ? ADescr.Hint : "";
-  const bool Wanted = (AKind == 1 && (TransFlags() & tfAplTexts)) ||
-                      (AKind == 2 && (TransFlags() & tfRepTexts));
+  const bool Wanted =
+      (AKind == 1 && (TransFlags() & tfAplTexts)) || (AKind == 2 && (TransFlags() & tfRepTexts));
   if (!Wanted || !RusCharExists(ACaption)) return;
   if (AKind == 1) {
     TranslateApl(ACaption);
@@ -603,7 +603,8 @@ void TDecoratedMainBaseForm_1::ShowSelectedReport() {
 void TDecoratedMainBaseForm_1::RepItemBoxClick(TObject* Sender) {
   ShowSelectedReport();
   if (FOldRepItemBoxClick) FOldRepItemBoxClick(Sender);
-  if (FOldRepItemBoxClickCheck && FOldRepItemBoxClickCheck.CodeKey() != FOldRepItemBoxClick.CodeKey())
+  if (FOldRepItemBoxClickCheck &&
+      FOldRepItemBoxClickCheck.CodeKey() != FOldRepItemBoxClick.CodeKey())
     FOldRepItemBoxClickCheck(Sender);
 }
 
@@ -709,12 +710,18 @@ void TDecoratedMainBaseForm_1::SettLabel(TComponent* ALabel) {
 void TDecoratedMainBaseForm_1::GetSelectionFilter(String& AFilter) {
   const String Field = RCheckFld();
   switch (SelectionBox->ItemIndex()) {
-    case 0: AFilter = "(" + Field + "='+')"; break;
-    case 1: AFilter = "(" + Field + "='-')"; break;
+    case 0:
+      AFilter = "(" + Field + "='+')";
+      break;
+    case 1:
+      AFilter = "(" + Field + "='-')";
+      break;
     case 3:
       AFilter = "((" + Field + "= '+') OR (PREDCHECK = " + IntToStr(FPredCheckNo) + "))";
       break;
-    default: AFilter.clear(); break;
+    default:
+      AFilter.clear();
+      break;
   }
 }
 
@@ -727,7 +734,7 @@ void TDecoratedMainBaseForm_1::ApplyFilter() {
   for (const String& Part : Parts)
     if (!Part.empty()) Filter += (Filter.empty() ? "" : " AND ") + Part;
   TOraQuery* DataSet = CurrentDataSet();
-  const TControlsDisabled Still(DataSet);
+  const TDataSetControlsDisabled Still(DataSet);
   // The same text again would filter the rows once more for nothing.
   if (DataSet->Filter() == Filter) return;
   DataSet->SetFilter(Filter);
@@ -749,10 +756,8 @@ void TDecoratedMainBaseForm_1::BeforeSetCurrentDataSet(TOraQuery* ADataSet) {
   const String Prefix = "TDecoratedMainBaseForm_1.BeforeSetCurrentDataSet: CurrentDataSet := ";
   Assert(ADataSet != nullptr, Prefix + "nil");
   const String Field = RCheckFld();
-  Assert(!Trim(Field).empty(), Prefix + ADataSet->Name() + CRLF + "var FRCheckFld is not define");
   const TField* Check = ADataSet->FindField(Field);
-  Assert(Check != nullptr,
-         Prefix + ADataSet->Name() + ", \"" + Field + "\" field not found");
+  Assert(Check != nullptr, Prefix + ADataSet->Name() + ", \"" + Field + "\" field not found");
   Assert(Check->FieldKind() == fkData,
          Prefix + ADataSet->Name() + " , " + Field + ".FieldKind <> fkData");
 }

@@ -2,8 +2,8 @@
 // The report-running form: a service form with a data page and a report
 // page. The report page lists the service's reports the server grants the
 // user, with the period, one parameter page per report and the
-// report-settings panel; the run button puts the ticked reports out by the
-// panel's mode, and a small panel offers the e-mail queue. The record
+// report-settings panel; the run button starts RunReports, and a small panel
+// offers the e-mail queue while it holds jobs. The record
 // choice filters the current data set to its ticked rows, its other rows or
 // all of them; the period and the panel's choices are kept per workstation.
 //
@@ -35,13 +35,13 @@ using TRepTranslateEvent = TEvent<void(const TReportInfo& ADescr, Integer AIndex
 // The object of one report-list entry.
 class TReportObject : public TObject {
   RTL_CLASS(TReportObject, TObject)
-public:
+ public:
   // Without AOnTranslate the descriptor's texts stay as they are.
   TReportObject(const TReportInfo& ADescr, Integer AIndex, TRepTranslateEvent AOnTranslate);
 
   String ID;
-  String SourceCaption;  // the descriptor's, unchanged
-  String Caption;        // of the report's parameter group box
+  String SourceCaption;   // the descriptor's, unchanged
+  String Caption;         // of the report's parameter group box
   String DisplayCaption;  // of the list entry
   String Hint;
   // Position in the service's report table: the report's number and the
@@ -52,7 +52,7 @@ public:
 // One ticked report of a run.
 class TRepCaptionItem : public TObject {
   RTL_CLASS(TRepCaptionItem, TObject)
-public:
+ public:
   TRepCaptionItem(const String& AReportID, const String& ATitle, Integer AItemIndex,
                   Integer AReportNo)
       : ItemIndex(AItemIndex), ReportNo(AReportNo), ReportID(AReportID), Title(ATitle) {}
@@ -70,20 +70,20 @@ public:
 // The ticked reports of one run; owns them.
 class TRepCaptionItemList : public TObject {
   RTL_CLASS(TRepCaptionItemList, TObject)
-public:
+ public:
   Integer Add(Integer AItemIndex, Integer AReportNo, const String& AReportID, const String& ATitle);
   Integer Count() const { return FItems.Count(); }
   TRepCaptionItem* Items(Integer Index) const {
     return static_cast<TRepCaptionItem*>(FItems.Items(Index));
   }
 
-private:
+ private:
   TObjectList FItems{true};
 };
 
 class TDecoratedMainBaseForm_1 : public TMainBaseForm {
   RTL_CLASS(TDecoratedMainBaseForm_1, TMainBaseForm)
-public:
+ public:
   TDecoratedMainBaseForm_1(const String& AMode, TServiceHost* AHost, const char* AServiceGUID,
                            const char* AIconName);
   ~TDecoratedMainBaseForm_1() override;
@@ -157,14 +157,16 @@ public:
 
   bool Busy() const { return FBusy; }
 
-protected:
+ protected:
   // The form's slots, in order.
   virtual void GetEmailAddress(String& AAddress);
   virtual void ShowDataPage() {}  // this form has no detail pages
   // The run and its steps; the base form runs nothing yet.
   virtual void RunReports() {}
   virtual TDataSet* GetReportDataSet(TDataSet* ASource, bool AAllRows) { return nullptr; }
-  virtual bool ProcessReport(TRepCaptionItem* AItem, Integer AIndex, Integer ACount) { return false; }
+  virtual bool ProcessReport(TRepCaptionItem* AItem, Integer AIndex, Integer ACount) {
+    return false;
+  }
   virtual bool MakeReport(TRepCaptionItem* AItem, Integer AIndex, Integer ACount) { return false; }
   virtual bool ProcessReportByGroups(TRepCaptionItem* AItem, Integer AIndex, Integer ACount,
                                      bool AWithRows) {
@@ -172,7 +174,9 @@ protected:
   }
   virtual bool CheckDataSetForReport(TDataSet* ADataSet, String& AReason) { return true; }
   virtual bool CheckRecordForReport(TFields& AFields, String& AReason) { return true; }
-  virtual void FormReport(TRepCaptionItem* AItem, IPtr<IServiceReport>& AReport) { AReport = nullptr; }
+  virtual void FormReport(TRepCaptionItem* AItem, IPtr<IServiceReport>& AReport) {
+    AReport = nullptr;
+  }
   virtual bool ProceedReport(TRepCaptionItem* AItem, IServiceReport* AReport, Integer AIndex,
                              Integer ACount) {
     return false;
@@ -268,7 +272,7 @@ protected:
   std::unique_ptr<TStringList> FNotCreatedReports;
   std::unique_ptr<TStringList> FRefusedReports;
 
-private:
+ private:
   void ShowSelectedReport();
   void RunServerMarking(TDataSet* ADataSet, Byte AOperation);
   void IgnoreMarking(TDataSet* ADataSet, Byte AOperation) {}

@@ -2,13 +2,13 @@
 // Service forms opened in-process through the real handshake with the
 // console's own main form and host object, on a copy of the demo database
 // in a console folder of the test's own.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "../ComUnits/ConsoleFolder.h"
 #include "Console.h"
@@ -30,7 +30,7 @@ inline std::filesystem::path BuiltConsoleFolder() {
 
 // A recording host that can look at the world when a message is shown.
 class TWatchingUIHost : public TRecordingUIHost {
-public:
+ public:
   void ShowMessage(const String& Text) override {
     if (OnMessage) OnMessage(Text);
     TRecordingUIHost::ShowMessage(Text);
@@ -39,7 +39,7 @@ public:
 };
 
 class ConsoleServiceTest : public ConsoleFolderTest {
-protected:
+ protected:
   void SetUp() override {
     ConsoleFolderTest::SetUp();
     FinalizeConsoleHandshake();
@@ -67,8 +67,9 @@ protected:
   }
 
   void StartConsole(const String& FileVersion = "4.0.1.0") {
-    WriteFile("Console.ini", "[VERSION]\nFileVersion=" + FileVersion +
-                                 "\nProductVersion=4.0.1.7\n[DATABASE]\nFile=Kelvarin.db\nSchema=KMR\n");
+    WriteFile("Console.ini",
+              "[VERSION]\nFileVersion=" + FileVersion +
+                  "\nProductVersion=4.0.1.7\n[DATABASE]\nFile=Kelvarin.db\nSchema=KMR\n");
     Console = std::make_unique<TConsole>(Folder.string(), Host);
   }
 
@@ -94,7 +95,7 @@ protected:
 // The console opens a TForm(Mode, Host) and shows it.
 template <class TForm>
 class ServiceFormTestOf : public ConsoleServiceTest {
-protected:
+ protected:
   void TearDown() override {
     Form.reset();
     ConsoleServiceTest::TearDown();

@@ -6,6 +6,7 @@
 #include "Tarnwell/Colors.h"
 #include "rtl/Resources.h"
 #include "rtl/Strings.h"
+#include "uComFuncOfServices.h"
 #include "uQRVResLib.h"
 
 namespace {
@@ -23,9 +24,10 @@ std::span<const TReportInfo> FormReports = TestReports;
 // second page says its report has no parameters.
 class TReportsForm : public TDecoratedMainBaseForm_1 {
   RTL_CLASS(TReportsForm, TDecoratedMainBaseForm_1)
-public:
+ public:
   TReportsForm(const String& AMode, TServiceHost* AHost)
-      : TDecoratedMainBaseForm_1(AMode, AHost, "{0E7C1D2B-6A3F-4B8E-9D15-2C4F6A8B0D31}", "MAINICON") {
+      : TDecoratedMainBaseForm_1(AMode, AHost, "{0E7C1D2B-6A3F-4B8E-9D15-2C4F6A8B0D31}",
+                                 "MAINICON") {
     SetName("ReportsForm");
     OraQuery1->SQL().SetText(
         "SELECT '-' AS RCHECK, v.ID, v.NAME FROM &shema.v_kmrclient v ORDER BY v.ID");
@@ -68,7 +70,7 @@ public:
   String ExtraA, ExtraB;
   Integer EmailMenuPopups = 0, SendMenuPopups = 0, ListClicks = 0;
 
-protected:
+ protected:
   void FormCreate(TObject* Sender) override {
     TDecoratedMainBaseForm_1::FormCreate(Sender);
     FillReportList(FormReports, true);
@@ -76,14 +78,14 @@ protected:
   void GetExtraFilterA(String& AFilter) override { AFilter = ExtraA; }
   void GetExtraFilterB(String& AFilter) override { AFilter = ExtraB; }
 
-private:
+ private:
   void EmailMenuPopup(TObject* Sender) { ++EmailMenuPopups; }
   void ListClick(TObject* Sender) { ++ListClicks; }
   void SendMenuPopup(TObject* Sender) { ++SendMenuPopups; }
 };
 
 class DecoratedMainBaseForm : public ServiceFormTestOf<TReportsForm> {
-protected:
+ protected:
   void TearDown() override {
     ServiceFormTestOf::TearDown();
     FormReports = TestReports;
@@ -155,7 +157,8 @@ TEST_F(DecoratedMainBaseForm, ParameterPagesAreCaptionedByTheirReports) {
 
 TEST_F(DecoratedMainBaseForm, ReportTextsAreTranslatedWhenTheyAreRussian) {
   WriteFile(LanguageSettingsFileName, "[LANGUAGE]\nUserLangId=9\n");
-  WriteFile(PhraseFileName, "Талоны клиентов\tClient coupons\nТалоны по дате создания\tBy issue date\n");
+  WriteFile(PhraseFileName,
+            "Талоны клиентов\tClient coupons\nТалоны по дате создания\tBy issue date\n");
   const TReportInfo Reports[] = {TestReports[0],
                                  {TestReports[2].ID, "Unredeemed coupons", "Никем не взяты"}};
   FormReports = Reports;
@@ -191,7 +194,8 @@ TEST_F(DecoratedMainBaseForm, ToolsTicksAndTheWheelWorkOnTheReportList) {
   EXPECT_EQ(Ticks(), "");
 
   // A double click turns an enabled entry's tick over; a disabled one stays.
-  for (Integer Index : {1, 2}) HandleInput([&] {
+  for (Integer Index : {1, 2})
+    HandleInput([&] {
       List->SetItemIndex(Index);
       List->DblClick();
     });
@@ -217,7 +221,9 @@ TEST_F(DecoratedMainBaseForm, ToolsTicksAndTheWheelWorkOnTheReportList) {
     List->SetItemIndex(T.From);
     EXPECT_EQ(List->MouseWheel({}, T.Delta, {}), T.Handled) << T.From << " " << T.Delta;
     EXPECT_EQ(List->ItemIndex(), T.To);
-    if (T.Handled) EXPECT_EQ(F->ParamPageControl->ActivePageIndex(), T.To) << "its page";
+    if (T.Handled) {
+      EXPECT_EQ(F->ParamPageControl->ActivePageIndex(), T.To) << "its page";
+    }
   }
 }
 
@@ -293,17 +299,26 @@ TEST_F(DecoratedMainBaseForm, PeriodAndPanelChoicesComeBackAtTheNextOpen) {
 }
 
 TEST_F(DecoratedMainBaseForm, BadSavedSettingsFallBackToTheirDefaults) {
-  const String Section = "[" + GetSettingsSection("KMR") + "]\n";
+  WriteFile("Settings.ini", "[COM_SETTINGS]\nCurrDay=1\n");
+  const String Bad = "[" + GetPeriodSection("KMR") + "]\nSTARTING=abc\nENDING=abc\nCLOSING=" +
+                     DateToStr(Date()) + "\n[" + GetReportSettingsSection("KMR") + "]\nEInd=abc\n";
+  const String Settings = "[" + GetSettingsSection("KMR") + "]\n";
   const struct {
-    const char* Stored;
+    String Stored;
     bool ShortStyle;
-  } Cases[] = {{"ReportsForm/ShowFiltered=abc\nReportsForm/ReportSettings1=xyz\n", false},
-               {"ReportsForm/ReportSettings1=1\n", true}};
+  } Cases[] = {{Bad + Settings + "ReportsForm/ShowFiltered=abc\nReportsForm/ReportSettings1=xyz\n",
+                false},
+               {Settings + "ReportsForm/ReportSettings1=1\n", true}};
+  TDateTime Begin, End;
+  GetDefaultPeriod(Begin, End);
   for (const auto& C : Cases) {
-    WriteFile("ComFormKTW.INI", Section + C.Stored);
+    WriteFile("ComFormKTW.INI", C.Stored);
     TReportsForm* F = Open();
     EXPECT_FALSE(F->ShowFiltered()) << C.Stored;
     EXPECT_EQ(F->ReportSettings1->ShortStyle(), C.ShortStyle) << C.Stored;
+    EXPECT_EQ(F->ReportSettings1->EmailIndex(), -1);
+    EXPECT_EQ(F->ScrollDateTime->BeginDate(), Begin);
+    EXPECT_EQ(F->ScrollDateTime->EndDate(), End);
     Form.reset();
   }
   EXPECT_TRUE(Host.Calls().empty());
