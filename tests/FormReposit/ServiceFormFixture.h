@@ -23,10 +23,7 @@
 
 // The console folder of the build, where the module's libraries and the
 // demo database are.
-inline std::filesystem::path BuiltConsoleFolder() {
-  const char* Folder = std::getenv("KELVARIN_CONSOLE_DIR");
-  return Folder ? Folder : KELVARIN_BUILT_CONSOLE_DIR;
-}
+inline std::filesystem::path BuiltConsoleFolder() { return std::getenv("KELVARIN_CONSOLE_DIR"); }
 
 // A recording host that can look at the world when a message is shown.
 class TWatchingUIHost : public TRecordingUIHost {
