@@ -10,7 +10,7 @@
 
 class TOC_DecorBaseForm : public TDecoratedMainBaseForm_1 {
   RTL_CLASS(TOC_DecorBaseForm, TDecoratedMainBaseForm_1)
- public:
+public:
   TOC_DecorBaseForm(const String& AMode, TServiceHost* AHost, const char* AServiceGUID,
                     const char* AIconName);
 
@@ -21,9 +21,9 @@ class TOC_DecorBaseForm : public TDecoratedMainBaseForm_1 {
   // Stored components.
   TOraPackage* opTemp_Tbls;
 
- protected:
+protected:
   void InitComponents() override;
 
- private:
+private:
   IPtr<IParamDM> FParamDM;
 };

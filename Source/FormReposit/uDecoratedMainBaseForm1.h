@@ -21,7 +21,6 @@
 #include "Lumbrick/ScrollDateTime.h"
 #include "ServiceExports.h"
 #include "uBaseFormSettings.h"
-#include "uCheckField.h"
 #include "uMainBaseForm.h"
 #include "uRCheckingObject.h"
 #include "uServiceReportInt.h"
@@ -35,7 +34,7 @@ using TRepTranslateEvent = TEvent<void(const TReportInfo& ADescr, Integer AIndex
 // The object of one report-list entry.
 class TReportObject : public TObject {
   RTL_CLASS(TReportObject, TObject)
- public:
+public:
   // Without AOnTranslate the descriptor's texts stay as they are.
   TReportObject(const TReportInfo& ADescr, Integer AIndex, TRepTranslateEvent AOnTranslate);
 
@@ -52,7 +51,7 @@ class TReportObject : public TObject {
 // One ticked report of a run.
 class TRepCaptionItem : public TObject {
   RTL_CLASS(TRepCaptionItem, TObject)
- public:
+public:
   TRepCaptionItem(const String& AReportID, const String& ATitle, Integer AItemIndex,
                   Integer AReportNo)
       : ItemIndex(AItemIndex), ReportNo(AReportNo), ReportID(AReportID), Title(ATitle) {}
@@ -70,20 +69,20 @@ class TRepCaptionItem : public TObject {
 // The ticked reports of one run; owns them.
 class TRepCaptionItemList : public TObject {
   RTL_CLASS(TRepCaptionItemList, TObject)
- public:
+public:
   Integer Add(Integer AItemIndex, Integer AReportNo, const String& AReportID, const String& ATitle);
   Integer Count() const { return FItems.Count(); }
   TRepCaptionItem* Items(Integer Index) const {
     return static_cast<TRepCaptionItem*>(FItems.Items(Index));
   }
 
- private:
+private:
   TObjectList FItems{true};
 };
 
 class TDecoratedMainBaseForm_1 : public TMainBaseForm {
   RTL_CLASS(TDecoratedMainBaseForm_1, TMainBaseForm)
- public:
+public:
   TDecoratedMainBaseForm_1(const String& AMode, TServiceHost* AHost, const char* AServiceGUID,
                            const char* AIconName);
   ~TDecoratedMainBaseForm_1() override;
@@ -157,7 +156,7 @@ class TDecoratedMainBaseForm_1 : public TMainBaseForm {
 
   bool Busy() const { return FBusy; }
 
- protected:
+protected:
   // The form's slots, in order.
   virtual void GetEmailAddress(String& AAddress);
   virtual void ShowDataPage() {}  // this form has no detail pages
@@ -272,7 +271,7 @@ class TDecoratedMainBaseForm_1 : public TMainBaseForm {
   std::unique_ptr<TStringList> FNotCreatedReports;
   std::unique_ptr<TStringList> FRefusedReports;
 
- private:
+private:
   void ShowSelectedReport();
   void RunServerMarking(TDataSet* ADataSet, Byte AOperation);
   void IgnoreMarking(TDataSet* ADataSet, Byte AOperation) {}

@@ -27,7 +27,7 @@ inline std::filesystem::path BuiltConsoleFolder() { return std::getenv("KELVARIN
 
 // A recording host that can look at the world when a message is shown.
 class TWatchingUIHost : public TRecordingUIHost {
- public:
+public:
   void ShowMessage(const String& Text) override {
     if (OnMessage) OnMessage(Text);
     TRecordingUIHost::ShowMessage(Text);
@@ -36,7 +36,7 @@ class TWatchingUIHost : public TRecordingUIHost {
 };
 
 class ConsoleServiceTest : public ConsoleFolderTest {
- protected:
+protected:
   void SetUp() override {
     ConsoleFolderTest::SetUp();
     FinalizeConsoleHandshake();
@@ -92,7 +92,7 @@ class ConsoleServiceTest : public ConsoleFolderTest {
 // The console opens a TForm(Mode, Host) and shows it.
 template <class TForm>
 class ServiceFormTestOf : public ConsoleServiceTest {
- protected:
+protected:
   void TearDown() override {
     Form.reset();
     ConsoleServiceTest::TearDown();

@@ -24,7 +24,7 @@ std::span<const TReportInfo> FormReports = TestReports;
 // second page says its report has no parameters.
 class TReportsForm : public TDecoratedMainBaseForm_1 {
   RTL_CLASS(TReportsForm, TDecoratedMainBaseForm_1)
- public:
+public:
   TReportsForm(const String& AMode, TServiceHost* AHost)
       : TDecoratedMainBaseForm_1(AMode, AHost, "{0E7C1D2B-6A3F-4B8E-9D15-2C4F6A8B0D31}",
                                  "MAINICON") {
@@ -70,7 +70,7 @@ class TReportsForm : public TDecoratedMainBaseForm_1 {
   String ExtraA, ExtraB;
   Integer EmailMenuPopups = 0, SendMenuPopups = 0, ListClicks = 0;
 
- protected:
+protected:
   void FormCreate(TObject* Sender) override {
     TDecoratedMainBaseForm_1::FormCreate(Sender);
     FillReportList(FormReports, true);
@@ -78,14 +78,14 @@ class TReportsForm : public TDecoratedMainBaseForm_1 {
   void GetExtraFilterA(String& AFilter) override { AFilter = ExtraA; }
   void GetExtraFilterB(String& AFilter) override { AFilter = ExtraB; }
 
- private:
+private:
   void EmailMenuPopup(TObject* Sender) { ++EmailMenuPopups; }
   void ListClick(TObject* Sender) { ++ListClicks; }
   void SendMenuPopup(TObject* Sender) { ++SendMenuPopups; }
 };
 
 class DecoratedMainBaseForm : public ServiceFormTestOf<TReportsForm> {
- protected:
+protected:
   void TearDown() override {
     ServiceFormTestOf::TearDown();
     FormReports = TestReports;
@@ -153,6 +153,19 @@ TEST_F(DecoratedMainBaseForm, ParameterPagesAreCaptionedByTheirReports) {
   // The notice of a page without parameters, centred on its box.
   EXPECT_EQ(F->NoParams->Caption(), "Отчет не имеет параметров");
   EXPECT_EQ(F->NoParams->Left(), 150);
+
+  // Past the last page the last one; a negative index changes nothing.
+  F->ShowParamPage(7);
+  EXPECT_EQ(F->ParamPageControl->ActivePageIndex(), 2);
+  EXPECT_EQ(F->PageBox(2)->Caption(), " Талоны клиентов ") << "the selected report's";
+  F->ShowParamPage(-1);
+  EXPECT_EQ(F->ParamPageControl->ActivePageIndex(), 2);
+  try {
+    F->GetItemBox(nullptr);
+    ADD_FAILURE() << "no page";
+  } catch (const EAssertionFailed& E) {
+    EXPECT_EQ(E.Message().rfind("TDecoratedMainBaseForm_1.GetItemBox: tb_sheet=nil", 0), 0u);
+  }
 }
 
 TEST_F(DecoratedMainBaseForm, ReportTextsAreTranslatedWhenTheyAreRussian) {

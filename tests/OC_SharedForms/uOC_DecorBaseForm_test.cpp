@@ -9,7 +9,7 @@ namespace {
 // The OC form as it stands, with its own one-row query.
 class TOCForm : public TOC_DecorBaseForm {
   RTL_CLASS(TOCForm, TOC_DecorBaseForm)
- public:
+public:
   TOCForm(const String& AMode, TServiceHost* AHost)
       : TOC_DecorBaseForm(AMode, AHost, "{5B2E9A41-7C3D-4F60-8E1A-93D0C4B7F652}", "MAINICON") {
     SetName("OCForm");
