@@ -7,7 +7,6 @@
 #include "Tarnwell/Ucomresources.h"
 #include "rtl/Format.h"
 #include "rtl/Strings.h"
-#include "uComFormKTW.h"
 #include "uComFuncOfServices.h"
 #include "uINIConfig.h"
 #include "uLongPathFiles.h"
@@ -407,10 +406,7 @@ void TDecoratedMainBaseForm_1::SaveSettings() {
   WriteEndingDate(Shema, GetEndDate());
   WriteClosingDate(Shema, Date());
   SetSetting(Shema, Name(), ReportSettings1->Name(), ReportSettings1->ShortStyle());
-  const TReportSettingsState State{*ReportSettings1->EmailList(), ReportSettings1->EmailIndex(),
-                                   ReportSettings1->ShortStyle(),
-                                   ReportSettings1->UseCurrentAddress()};
-  SaveReportSettings(Shema, State);
+  SaveReportSettings(Shema, PanelState());
 }
 
 void TDecoratedMainBaseForm_1::FormDestroy(TObject* Sender) {
@@ -454,8 +450,7 @@ void TDecoratedMainBaseForm_1::InitReportSettings() {
   ReportSettings1ChangeMode(ReportSettings1);
   ReportSettings1->SetFldrSavingRep(GetAutoSaveFolder());
   ReportSettings1->SetFldrSendRep(GetSendRepFldr());
-  TReportSettingsState State{*ReportSettings1->EmailList(), ReportSettings1->EmailIndex(),
-                             ReportSettings1->ShortStyle(), ReportSettings1->UseCurrentAddress()};
+  TReportSettingsState State = PanelState();
   LoadReportSettings(GetShema(), State);
   ReportSettings1->SetEmailIndex(State.EMailIndex);
   ReportSettings1->SetShortStyle(State.ShortStyle);
@@ -473,6 +468,11 @@ void TDecoratedMainBaseForm_1::InitReportSettings() {
   ReportSettings1->SetShortStyle(
       GetSettingOrDefault(GetShema(), Name(), ReportSettings1->Name(), false, svBoolean)
           .AsBoolean());
+}
+
+TReportSettingsState TDecoratedMainBaseForm_1::PanelState() {
+  return {*ReportSettings1->EmailList(), ReportSettings1->EmailIndex(),
+          ReportSettings1->ShortStyle(), ReportSettings1->UseCurrentAddress()};
 }
 
 TMenuItem* TDecoratedMainBaseForm_1::AddFolderMenuItem(TPopupMenu* AMenu, TNotifyEvent AOnClick,

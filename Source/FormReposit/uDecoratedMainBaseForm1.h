@@ -21,6 +21,7 @@
 #include "Lumbrick/ScrollDateTime.h"
 #include "ServiceExports.h"
 #include "uBaseFormSettings.h"
+#include "uComFormKTW.h"
 #include "uMainBaseForm.h"
 #include "uRCheckingObject.h"
 #include "uServiceReportInt.h"
@@ -276,6 +277,8 @@ private:
   void RunServerMarking(TDataSet* ADataSet, Byte AOperation);
   void IgnoreMarking(TDataSet* ADataSet, Byte AOperation) {}
   void RefreshAfterServerMarking(TOraQuery* AQuery);
+  // The panel's e-mail choices as the settings file keeps them.
+  TReportSettingsState PanelState();
   // The send items of the panel's folder menus, owned by the panel.
   TMenuItem* AddFolderMenuItem(TPopupMenu* AMenu, TNotifyEvent AOnClick, TNotifyEvent AOnPopup,
                                TNotifyEvent& AOldPopup);
