@@ -95,7 +95,6 @@ TDecoratedMainBaseForm_1::TDecoratedMainBaseForm_1(const String& AMode, TService
   btnByEmail->SetAction(actSendReports);
   btnByEmailOperation = Place<TSpeedButton>(this, pnlEmailOperation, "btnByEmailOperation");
   btnByEmailOperation->SetBounds(116, 0, 24, 30);
-  btnByEmailOperation->SetCaption("6");
   btnByEmailOperation->SetOnClick(
       MakeEvent<&TDecoratedMainBaseForm_1::btnByEmailOperationClick>(this));
   pmenuByEmailOperation = new TPopupMenu(this);
