@@ -2,27 +2,12 @@
 // A service form over the clients view, opened in-process through the real
 // handshake with the console's own main form and host object, on a copy of
 // the demo database in a console folder of the test's own.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
+#include <algorithm>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "../ComUnits/ConsoleFolder.h"
-#include "Console.h"
-#include "Tarnwell/LanguagesDM.h"
-#include "oda/OraCursor.h"
+#include "ServiceFormFixture.h"
 #include "rtl/Strings.h"
-#include "uComFormKTW.h"
-#include "uComFunctions.h"
-#include "uINIConfig.h"
 #include "uMainBaseForm.h"
-#include "uVortelineInt.h"
-#include "vcl/UIHost.h"
 
 inline constexpr const char* ClientsServiceGuid = "{6A0D1C55-2B7E-4E0F-9C31-5A8E4B7D2F10}";
 // The clients with their ticks from the marks table.
@@ -111,81 +96,12 @@ private:
   void Allow(bool Enabled) { Rights.push_back(Enabled); }
 };
 
-// The console folder of the build, where the module's libraries and the
-// demo database are.
-inline std::filesystem::path BuiltConsoleFolder() { return KELVARIN_CONSOLE_DIR; }
-
-// A recording host that can look at the world when a message is shown.
-class TWatchingUIHost : public TRecordingUIHost {
-public:
-  void ShowMessage(const String& Text) override {
-    if (OnMessage) OnMessage(Text);
-    TRecordingUIHost::ShowMessage(Text);
-  }
-  std::function<void(const String&)> OnMessage;
-};
-
-class ServiceFormTest : public ConsoleFolderTest {
+class ServiceFormTest : public ServiceFormTestOf<TClientsForm> {
 protected:
   void SetUp() override {
-    ConsoleFolderTest::SetUp();
-    FinalizeConsoleHandshake();
-    ResetComLanguages();
+    ServiceFormTestOf::SetUp();
     ConstructionSteps.clear();
     SettingsSaves = 0;
-    const auto Built = BuiltConsoleFolder();
-    std::filesystem::copy_file(Built / "Kelvarin.db", Folder / "Kelvarin.db");
-    std::filesystem::create_symlink(Built / "Vorteline.dll", Folder / "Vorteline.dll");
-    InitializeINIConfig();
-    InitializeComFunctions();
-    InitializeComFormKTW();
-  }
-
-  void TearDown() override {
-    Form.reset();
-    Console.reset();
-    FinalizeVortelineInt();
-    FinalizeComFormKTW();
-    FinalizeComFunctions();
-    FinalizeINIConfig();
-    FinalizeConsoleHandshake();
-    ResetComLanguages();
-    ConsoleFolderTest::TearDown();
-  }
-
-  void StartConsole(const String& FileVersion = "4.0.1.0") {
-    WriteFile("Console.ini", "[VERSION]\nFileVersion=" + FileVersion +
-                                 "\nProductVersion=4.0.1.7\n[DATABASE]\nFile=Kelvarin.db\nSchema=KMR\n");
-    Console = std::make_unique<TConsole>(Folder.string(), Host);
-  }
-
-  // Opens the form as the console does, and shows it.
-  TClientsForm* Open(const String& Mode = "") {
-    if (!Console) StartConsole();
-    Form.reset(Construct<TClientsForm>(Mode, &Console->ServiceHost()));
-    Form->Show();
-    return Form.get();
-  }
-
-  // The form closes as the user closes it; it frees itself.
-  void CloseForm() {
-    TClientsForm* Closing = Form.release();
-    HandleInput([Closing] { Closing->OkBtn->Click(); });
-  }
-
-  // The first column of a query's rows on Session, joined by commas.
-  static String Column(TOraSession& Session, const String& OracleSql) {
-    auto Cursor = Session.Connection().Prepare(OracleSql)->Open({});
-    std::vector<Variant> Row;
-    String Joined;
-    while (Cursor->Fetch(Row)) Joined += (Joined.empty() ? "" : ",") + VarToStr(Row[0]);
-    return Joined;
-  }
-
-  // An Oracle statement on Session, run as it is.
-  static void Exec(TOraSession& Session, const String& OracleSql) {
-    TOraParamValues None;
-    Session.Connection().Prepare(OracleSql)->Execute(None);
   }
 
   // The row ids the marks table holds for the form's query, sorted.
@@ -220,8 +136,4 @@ protected:
     for (const String& Id : Ids) Joined += (Joined.empty() ? "" : ",") + Id;
     return Joined;
   }
-
-  TWatchingUIHost Host;
-  std::unique_ptr<TConsole> Console;
-  std::unique_ptr<TClientsForm, TComponentFree> Form;
 };

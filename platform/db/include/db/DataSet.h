@@ -340,3 +340,17 @@ private:
   bool FActiveChangedWhileDisabled = false;
   std::vector<TDataSource*> FDataSources;
 };
+
+// Keeps a data set's controls still while it lives, however the scope ends.
+class TDataSetControlsDisabled {
+public:
+  explicit TDataSetControlsDisabled(TDataSet* DataSet) : FDataSet(DataSet) {
+    DataSet->DisableControls();
+  }
+  ~TDataSetControlsDisabled() { FDataSet->EnableControls(); }
+  TDataSetControlsDisabled(const TDataSetControlsDisabled&) = delete;
+  TDataSetControlsDisabled& operator=(const TDataSetControlsDisabled&) = delete;
+
+private:
+  TDataSet* FDataSet;
+};

@@ -1,0 +1,442 @@
+#include "uDecoratedMainBaseForm1.h"
+
+#include <gtest/gtest.h>
+
+#include "ServiceFormFixture.h"
+#include "Tarnwell/Colors.h"
+#include "rtl/Resources.h"
+#include "rtl/Strings.h"
+#include "uComFuncOfServices.h"
+#include "uQRVResLib.h"
+
+namespace {
+
+const TReportInfo TestReports[] = {
+    {"2164AC79-8D78-4980-BC3C-FA083016D02B", "Талоны клиентов", "Талоны по дате создания"},
+    {"6321E554-FF98-4F86-9A25-A9506725C88A", "Реализация талонов", "Талоны по дате погашения"},
+    {"F93AA823-54B4-4F2E-BCDD-EABE9158E2EB", "Неотоваренные талоны", "Талоны без погашения"},
+};
+
+// The reports the next form lists.
+std::span<const TReportInfo> FormReports = TestReports;
+
+// A report form over the clients with one parameter page per report; the
+// second page says its report has no parameters.
+class TReportsForm : public TDecoratedMainBaseForm_1 {
+  RTL_CLASS(TReportsForm, TDecoratedMainBaseForm_1)
+public:
+  TReportsForm(const String& AMode, TServiceHost* AHost)
+      : TDecoratedMainBaseForm_1(AMode, AHost, "{0E7C1D2B-6A3F-4B8E-9D15-2C4F6A8B0D31}",
+                                 "MAINICON") {
+    SetName("ReportsForm");
+    OraQuery1->SQL().SetText(
+        "SELECT '-' AS RCHECK, v.ID, v.NAME FROM &shema.v_kmrclient v ORDER BY v.ID");
+    auto* Id = new TIntegerField(this);
+    Id->SetFieldName("ID");
+    Id->SetDataSet(OraQuery1);
+    auto* Name = new TStringField(this);
+    Name->SetFieldName("NAME");
+    Name->SetSize(120);
+    Name->SetDisplayLabel("Клиент");
+    Name->SetDataSet(OraQuery1);
+    ReportItemBox->SetCaption("Параметры 1");
+    for (const char* Caption : {"Параметры 2", "Параметры 3"}) {
+      auto* Page = new TTabSheet(this);
+      Page->SetPageControl(ParamPageControl);
+      auto* Box = new TGroupBox(this);
+      Box->SetParent(Page);
+      Box->SetAlign(alClient);
+      Box->SetCaption(Caption);
+      Box->SetWidth(400);
+    }
+    NoParams = new TLabel(this);
+    NoParams->SetParent(static_cast<TWinControl*>(ParamPageControl->Pages(1)->Controls(0)));
+    NoParams->SetCaption("%noRepParams");
+    NoParams->SetWidth(100);
+    // Clicks and ticks of the report list went here before the form took them.
+    RepItemBox->SetOnClick(MakeEvent<&TReportsForm::ListClick>(this));
+    RepItemBox->SetOnClickCheck(MakeEvent<&TReportsForm::ListClick>(this));
+    ReportSettings1->Mn_EmailFolder()->SetOnPopup(MakeEvent<&TReportsForm::EmailMenuPopup>(this));
+    ReportSettings1->Mn_SendRepFolder()->SetOnPopup(MakeEvent<&TReportsForm::SendMenuPopup>(this));
+  }
+
+  TGroupBox* PageBox(Integer Index) {
+    return static_cast<TGroupBox*>(ParamPageControl->Pages(Index)->Controls(0));
+  }
+  String Filter() const { return OraQuery1->Filtered() ? OraQuery1->Filter() : "(off)"; }
+  void SetBusy(bool Value) { FBusy = Value; }
+
+  TLabel* NoParams;
+  String ExtraA, ExtraB;
+  Integer EmailMenuPopups = 0, SendMenuPopups = 0, ListClicks = 0;
+
+protected:
+  void FormCreate(TObject* Sender) override {
+    TDecoratedMainBaseForm_1::FormCreate(Sender);
+    FillReportList(FormReports, true);
+  }
+  void GetExtraFilterA(String& AFilter) override { AFilter = ExtraA; }
+  void GetExtraFilterB(String& AFilter) override { AFilter = ExtraB; }
+
+private:
+  void EmailMenuPopup(TObject* Sender) { ++EmailMenuPopups; }
+  void ListClick(TObject* Sender) { ++ListClicks; }
+  void SendMenuPopup(TObject* Sender) { ++SendMenuPopups; }
+};
+
+class DecoratedMainBaseForm : public ServiceFormTestOf<TReportsForm> {
+protected:
+  void TearDown() override {
+    ServiceFormTestOf::TearDown();
+    FormReports = TestReports;
+  }
+
+  // The ticked entries of the report list, by position.
+  String Ticks() {
+    String Joined;
+    for (Integer I = 0; I < Form->RepItemBox->Count(); ++I)
+      if (Form->RepItemBox->Checked(I)) Joined += (Joined.empty() ? "" : ",") + IntToStr(I);
+    return Joined;
+  }
+
+  void Refuse(const char* Report) {
+    Exec(*Console->MainForm().Session(),
+         "UPDATE KMR.REPORT_RIGHTS SET ACTIVE = 0 WHERE LOGIN = 'KMR' AND ID_REPORT = '" +
+             String(Report) + "'");
+  }
+
+  String QueuedFile(const std::string& Name) {
+    WriteFile(Name, "report");
+    return Path(Name);
+  }
+};
+
+TEST_F(DecoratedMainBaseForm, ListsOnlyTheReportsTheServerGrantsEachOnItsOwnPage) {
+  StartConsole();
+  Refuse(TestReports[1].ID);
+  TReportsForm* F = Open();
+  ASSERT_EQ(F->RepItemBox->Count(), 2);
+  EXPECT_EQ(F->RepItemBox->Items()->Strings(0), "Талоны клиентов");
+  EXPECT_EQ(F->RepItemBox->Items()->Strings(1), "Неотоваренные талоны");
+  auto* Third = static_cast<TReportObject*>(F->RepItemBox->Items()->Objects(1));
+  EXPECT_EQ(Third->Index, 2);
+  EXPECT_EQ(Third->ID, TestReports[2].ID);
+  EXPECT_EQ(F->GetReportPageIndex(1), 2);
+  EXPECT_EQ(F->GetReportPageIndex(2), -1);
+
+  // Shown: the first report with its hint and page.
+  EXPECT_EQ(F->RepItemBox->ItemIndex(), 0);
+  EXPECT_EQ(F->stSelectedRep->Caption(), "Талоны по дате создания");
+  EXPECT_EQ(F->ParamPageControl->ActivePageIndex(), 0);
+  EXPECT_EQ(F->ReportItemBox->Caption(), " Талоны клиентов ");
+  // Two reports for three pages: the pages keep their own captions.
+  EXPECT_EQ(F->PageBox(2)->Caption(), "Параметры 3");
+  for (Integer I = 0; I < 3; ++I) EXPECT_FALSE(F->ParamPageControl->Pages(I)->TabVisible()) << I;
+
+  HandleInput([F] {
+    F->RepItemBox->SetItemIndex(1);
+    F->RepItemBox->Click();
+  });
+  EXPECT_EQ(F->ParamPageControl->ActivePageIndex(), 2);
+  EXPECT_EQ(F->PageBox(2)->Caption(), " Неотоваренные талоны ");
+  EXPECT_EQ(F->stSelectedRep->Caption(), "Талоны без погашения");
+  EXPECT_EQ(F->PageBox(1)->Caption(), "Параметры 2");
+}
+
+TEST_F(DecoratedMainBaseForm, ParameterPagesAreCaptionedByTheirReports) {
+  TReportsForm* F = Open();
+  EXPECT_EQ(F->RepBtn->Caption(), "Показать");
+  EXPECT_TRUE(F->RepBtn->Glyph()->Empty()) << "no bitmap library";
+  ASSERT_EQ(F->RepItemBox->Count(), 3);
+  EXPECT_EQ(F->PageBox(1)->Caption(), "Реализация талонов");
+  EXPECT_EQ(F->PageBox(2)->Caption(), "Неотоваренные талоны");
+  // The notice of a page without parameters, centred on its box.
+  EXPECT_EQ(F->NoParams->Caption(), "Отчет не имеет параметров");
+  EXPECT_EQ(F->NoParams->Left(), 150);
+
+  // Past the last page the last one; a negative index changes nothing.
+  F->ShowParamPage(7);
+  EXPECT_EQ(F->ParamPageControl->ActivePageIndex(), 2);
+  EXPECT_EQ(F->PageBox(2)->Caption(), " Талоны клиентов ") << "the selected report's";
+  F->ShowParamPage(-1);
+  EXPECT_EQ(F->ParamPageControl->ActivePageIndex(), 2);
+  try {
+    F->GetItemBox(nullptr);
+    ADD_FAILURE() << "no page";
+  } catch (const EAssertionFailed& E) {
+    EXPECT_EQ(E.Message().rfind("TDecoratedMainBaseForm_1.GetItemBox: tb_sheet=nil", 0), 0u);
+  }
+}
+
+TEST_F(DecoratedMainBaseForm, ReportTextsAreTranslatedWhenTheyAreRussian) {
+  WriteFile(LanguageSettingsFileName, "[LANGUAGE]\nUserLangId=9\n");
+  WriteFile(PhraseFileName,
+            "Талоны клиентов\tClient coupons\nТалоны по дате создания\tBy issue date\n");
+  const TReportInfo Reports[] = {TestReports[0],
+                                 {TestReports[2].ID, "Unredeemed coupons", "Никем не взяты"}};
+  FormReports = Reports;
+  TReportsForm* F = Open();
+  ASSERT_EQ(F->RepItemBox->Count(), 2);
+  EXPECT_EQ(F->RepItemBox->Items()->Strings(0), "Client coupons");
+  EXPECT_EQ(F->stSelectedRep->Caption(), "By issue date");
+  auto* Latin = static_cast<TReportObject*>(F->RepItemBox->Items()->Objects(1));
+  EXPECT_EQ(Latin->DisplayCaption, "Unredeemed coupons");
+  EXPECT_EQ(Latin->Hint, "Никем не взяты");
+  EXPECT_EQ(Latin->SourceCaption, "Unredeemed coupons");
+  // The pass leaves the pages the report list captions alone.
+  EXPECT_EQ(F->PageBox(2)->Caption(), "Параметры 3");
+  // After the pass: the record name's label as the pass left it.
+  EXPECT_EQ(F->sttxtTopPanelL->Caption(), "?Клиент");
+}
+
+TEST_F(DecoratedMainBaseForm, ToolsTicksAndTheWheelWorkOnTheReportList) {
+  TReportsForm* F = Open();
+  TCheckListBox* List = F->RepItemBox;
+  List->SetItemEnabled(1, false);
+  const struct {
+    TToolButton* Button;
+    const char* Ticks;
+  } Tools[] = {{F->SelBtn, "0,2"}, {F->InvertBtn, ""}, {F->SelBtn, "0,2"}, {F->DisSelBtn, ""}};
+  for (const auto& T : Tools) {
+    HandleInput([&] { T.Button->Click(); });
+    EXPECT_EQ(Ticks(), T.Ticks) << T.Button->Name();
+  }
+  // The untick-all tool also unticks a disabled entry.
+  List->SetChecked(1, true);
+  HandleInput([&] { F->DisSelBtn->Click(); });
+  EXPECT_EQ(Ticks(), "");
+
+  // A double click turns an enabled entry's tick over; a disabled one stays.
+  for (Integer Index : {1, 2})
+    HandleInput([&] {
+      List->SetItemIndex(Index);
+      List->DblClick();
+    });
+  EXPECT_EQ(Ticks(), "2");
+  HandleInput([&] { List->ToggleCheckByUser(0); });
+  EXPECT_EQ(F->ListClicks, 1) << "the earlier handler, once for both events";
+  EXPECT_EQ(F->stSelectedRep->Caption(), "Талоны без погашения") << "the selected entry's hint";
+  auto Checked = F->CheckedReports();
+  ASSERT_EQ(Checked->Count(), 2);
+  EXPECT_EQ(Checked->Items(1)->ItemIndex, 2);
+  EXPECT_EQ(Checked->Items(1)->ReportNo, 2);
+  EXPECT_EQ(Checked->Items(1)->ReportID, TestReports[2].ID);
+  String Title;
+  Checked->Items(0)->GetNumberedTitle(Title);
+  EXPECT_EQ(Title, "[0] Талоны клиентов");
+
+  // Away from the user the wheel moves up; at either end it is the list's.
+  const struct {
+    Integer From, Delta, To;
+    bool Handled;
+  } Turns[] = {{0, -120, 1, true}, {1, 120, 0, true}, {0, 120, 0, false}, {2, -120, 2, false}};
+  for (const auto& T : Turns) {
+    List->SetItemIndex(T.From);
+    EXPECT_EQ(List->MouseWheel({}, T.Delta, {}), T.Handled) << T.From << " " << T.Delta;
+    EXPECT_EQ(List->ItemIndex(), T.To);
+    if (T.Handled) {
+      EXPECT_EQ(F->ParamPageControl->ActivePageIndex(), T.To) << "its page";
+    }
+  }
+}
+
+TEST_F(DecoratedMainBaseForm, RecordChoiceFiltersTheCurrentDataSet) {
+  TReportsForm* F = Open();
+  EXPECT_EQ(F->Filter(), "(off)") << "all rows, nothing to filter";
+  const struct {
+    Integer Item;
+    const char *A, *B, *Filter;
+  } Cases[] = {{0, "", "", "(RCHECK='+')"},
+               {1, "", "", "(RCHECK='-')"},
+               {2, "", "", ""},
+               {0, "ID > 101", "ID < 104", "ID > 101 AND (RCHECK='+') AND ID < 104"},
+               {2, "ID > 101", "ID < 104", "ID > 101 AND ID < 104"}};
+  for (const auto& C : Cases) {
+    F->ExtraA = C.A;
+    F->ExtraB = C.B;
+    HandleInput([&] { F->SelectionBox->Buttons(C.Item)->SetChecked(true); });
+    EXPECT_EQ(F->Filter(), C.Filter) << C.Item;
+  }
+  EXPECT_EQ(F->OraQuery1->RecordCount(), 2);
+  EXPECT_EQ(F->SelectionBox->Buttons(2)->Font().Color(), clWindowText);
+  HandleInput([&] { F->SelectionBox->Buttons(0)->SetChecked(true); });
+  EXPECT_EQ(F->OraQuery1->RecordCount(), 0) << "no row is ticked";
+  EXPECT_EQ(F->SelectionBox->Buttons(0)->Font().Color(), clHotCaption);
+}
+
+TEST_F(DecoratedMainBaseForm, DataSetsWithoutAPlainCheckFieldCannotBecomeCurrent) {
+  TReportsForm* F = Open();
+  auto* Bare = new TOraQuery(F);
+  Bare->SetName("Bare");
+  auto* Calculated = new TOraQuery(F);
+  Calculated->SetName("Calculated");
+  auto* Check = new TStringField(F);
+  Check->SetFieldName("RCHECK");
+  Check->SetFieldKind(fkCalculated);
+  Check->SetDataSet(Calculated);
+  const String Prefix = "TDecoratedMainBaseForm_1.BeforeSetCurrentDataSet: CurrentDataSet := ";
+  const std::pair<TOraQuery*, String> Cases[] = {
+      {nullptr, Prefix + "nil"},
+      {Bare, Prefix + "Bare, \"RCHECK\" field not found"},
+      {Calculated, Prefix + "Calculated , RCHECK.FieldKind <> fkData"}};
+  for (const auto& [DataSet, Text] : Cases) {
+    try {
+      F->SetCurrentDataSet(DataSet);
+      ADD_FAILURE() << Text;
+    } catch (const EAssertionFailed& E) {
+      EXPECT_EQ(E.Message().rfind(Text, 0), 0u) << E.Message();
+    }
+    EXPECT_EQ(F->CurrentDataSet(), F->OraQuery1);
+  }
+}
+
+TEST_F(DecoratedMainBaseForm, PeriodAndPanelChoicesComeBackAtTheNextOpen) {
+  WriteFile("Settings.ini", "[COM_SETTINGS]\nCurrDay=1\n");
+  TReportsForm* F = Open();
+  const TDateTime Begin = EncodeDate(2024, 3, 5) + EncodeTime(8, 30, 0, 0);
+  const TDateTime End = EncodeDate(2024, 4, 1);
+  HandleInput([&] {
+    F->ScrollDateTime->SetBeginDate(Begin);
+    F->ScrollDateTime->SetEndDate(End);
+    F->ReportSettings1->SetShortStyle(false);
+    F->ReportSettings1->EmailList()->Add("buh@firm.ru");
+    F->ReportSettings1->SetEmailIndex(0);
+  });
+  CloseForm();
+  EXPECT_TRUE(IsClosingToday("KMR"));
+  F = Open();
+  EXPECT_EQ(F->ScrollDateTime->BeginDate(), Begin);
+  EXPECT_EQ(F->ScrollDateTime->EndDate(), End);
+  EXPECT_FALSE(F->ReportSettings1->ShortStyle());
+  EXPECT_EQ(F->ReportSettings1->CurrentEmail(), "buh@firm.ru");
+}
+
+TEST_F(DecoratedMainBaseForm, BadSavedSettingsFallBackToTheirDefaults) {
+  WriteFile("Settings.ini", "[COM_SETTINGS]\nCurrDay=1\n");
+  const String Bad = "[" + GetPeriodSection("KMR") + "]\nSTARTING=abc\nENDING=abc\nCLOSING=" +
+                     DateToStr(Date()) + "\n[" + GetReportSettingsSection("KMR") + "]\nEInd=abc\n";
+  const String Settings = "[" + GetSettingsSection("KMR") + "]\n";
+  const struct {
+    String Stored;
+    bool ShortStyle;
+  } Cases[] = {{Bad + Settings + "ReportsForm/ShowFiltered=abc\nReportsForm/ReportSettings1=xyz\n",
+                false},
+               {Settings + "ReportsForm/ReportSettings1=1\n", true}};
+  TDateTime Begin, End;
+  GetDefaultPeriod(Begin, End);
+  for (const auto& C : Cases) {
+    WriteFile("ComFormKTW.INI", C.Stored);
+    TReportsForm* F = Open();
+    EXPECT_FALSE(F->ShowFiltered()) << C.Stored;
+    EXPECT_EQ(F->ReportSettings1->ShortStyle(), C.ShortStyle) << C.Stored;
+    EXPECT_EQ(F->ReportSettings1->EmailIndex(), -1);
+    EXPECT_EQ(F->ScrollDateTime->BeginDate(), Begin);
+    EXPECT_EQ(F->ScrollDateTime->EndDate(), End);
+    Form.reset();
+  }
+  EXPECT_TRUE(Host.Calls().empty());
+}
+
+TEST_F(DecoratedMainBaseForm, FolderMenusGetASendItemOnceAndChainTheirOwnPopups) {
+  WriteFile("Settings.ini", "[E-MAIL]\nSendRepFldr=" + Path("send") + "\n");
+  TReportsForm* F = Open();
+  TPopupMenu* SendMenu = F->ReportSettings1->Mn_SendRepFolder();
+  TPopupMenu* EmailMenu = F->ReportSettings1->Mn_EmailFolder();
+  const Integer SendItems = SendMenu->Items().Count(), EmailItems = EmailMenu->Items().Count();
+  F->Hide();
+  F->Show();
+  EXPECT_EQ(SendMenu->Items().Count(), SendItems) << "made once";
+  EXPECT_EQ(EmailMenu->Items().Count(), EmailItems);
+  TMenuItem* SendItem = SendMenu->Items().Items(SendMenu->Items().Count() - 1);
+  EXPECT_EQ(SendItem->Caption(), "Отправка по электронной почте");
+  EXPECT_EQ(SendItem->Owner(), F->ReportSettings1);
+
+  HandleInput([&] { SendMenu->Popup(0, 0); });
+  EXPECT_EQ(F->SendMenuPopups, 1);
+  EXPECT_EQ(F->EmailMenuPopups, 0);
+  EXPECT_TRUE(SendItem->Enabled());
+  std::filesystem::remove_all(Path("send"));
+  HandleInput([&] { SendMenu->Popup(0, 0); });
+  EXPECT_FALSE(SendItem->Enabled()) << "the folder is gone";
+  HandleInput([&] { EmailMenu->Popup(0, 0); });
+  EXPECT_EQ(F->EmailMenuPopups, 1);
+  EXPECT_FALSE(EmailMenu->Items().Items(EmailMenu->Items().Count() - 1)->Enabled());
+  HandleInput([&] { SendItem->Click(); });
+  EXPECT_TRUE(Host.Calls().empty());
+}
+
+TEST_F(DecoratedMainBaseForm, IdleUpdateDropsAddressesWithoutFilesAndShowsTheSendPanelWhileQueued) {
+  TReportsForm* F = Open();
+  TFilesForEMail& Queue = *FilesForEMail();
+  const String Kept = QueuedFile("a.xls");
+  Queue.Add("a@firm.ru", Kept);
+  Queue.Add("b@firm.ru", Path("gone.xls"));
+  HandleInput([] {});
+  ASSERT_EQ(Queue.GetCount(), 1);
+  EXPECT_EQ(Queue.GetAddress(0), "a@firm.ru");
+  EXPECT_TRUE(F->actSendReports->Enabled());
+  EXPECT_TRUE(F->actSendReports->Visible());
+  EXPECT_TRUE(F->pnlEmailOperation->Visible());
+
+  std::filesystem::remove(Kept);
+  Queue.Add("c@firm.ru", Path("gone.xls"));
+  HandleInput([] {});
+  EXPECT_EQ(Queue.GetCount(), 0);
+  EXPECT_FALSE(F->actSendReports->Enabled());
+  EXPECT_FALSE(F->pnlEmailOperation->Visible());
+}
+
+TEST_F(DecoratedMainBaseForm, ClosingWithQueuedReportsAsksOnceCancelByDefault) {
+  TFilesForEMail& Queue = *FilesForEMail();
+  const String A = QueuedFile("a.xls"), B = QueuedFile("b.xls");
+  Queue.Add("a@firm.ru", A);
+  Queue.Add("b@firm.ru", B);
+  TReportsForm* F = Open();
+  // While a run is busy the form stays and says nothing.
+  F->SetBusy(true);
+  HandleInput([F] { F->OkBtn->Click(); });
+  EXPECT_TRUE(F->Visible());
+  EXPECT_TRUE(Host.Calls().empty());
+  F->SetBusy(false);
+
+  Host.Answer(IDCANCEL);
+  HandleInput([F] { F->OkBtn->Click(); });
+  EXPECT_TRUE(F->Visible());
+  ASSERT_EQ(Host.Calls().size(), 1u);
+  EXPECT_EQ(Host.Calls()[0].Text,
+            "В очереди отправки адресатов: 2\r\nУдалить подготовленные отчеты и очистить очередь? "
+            "«Нет» — оставить очередь для отправки позже.");
+  EXPECT_EQ(Host.Calls()[0].Caption, "Очередь отправки");
+  EXPECT_EQ(Host.Calls()[0].Flags, UINT(MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3));
+
+  Host.Answer(IDNO);
+  CloseForm();
+  EXPECT_EQ(Queue.GetCount(), 2) << "kept for another form";
+  Open();
+  Host.Answer(IDYES);
+  CloseForm();
+  EXPECT_EQ(Queue.GetCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(A.c_str()));
+  EXPECT_FALSE(std::filesystem::exists(B.c_str()));
+  EXPECT_EQ(Host.Calls().size(), 3u);
+}
+
+TEST_F(DecoratedMainBaseForm, RunButtonFollowsTheModeAndMaximizingTakesTheWorkAreaWidth) {
+  ResLibHandle = HInstance();
+  TReportsForm* F = Open();
+  ResLibHandle = 0;
+  EXPECT_FALSE(F->btnByEmail->Glyph()->Empty());
+  EXPECT_FALSE(F->RepBtn->Glyph()->Empty());
+  EXPECT_EQ(F->RepBtn->Caption(), "Показать");
+  HandleInput([F] { F->ReportSettings1->SetRepMode(rmSave); });
+  EXPECT_EQ(F->RepBtn->Caption(), "Сохранить");
+  EXPECT_TRUE(F->TopPanel->Visible());
+  HandleInput([F] { F->ReportSettings1->SetUseCurrentRecord(true); });
+  EXPECT_EQ(F->TopPanel->Color(), TColor(0xF0CAA6));
+
+  EXPECT_EQ(F->Perform(WM_SYSCOMMAND, SC_MAXIMIZE), 0);
+  EXPECT_EQ(F->WindowState(), wsMaximized);
+  EXPECT_EQ(F->Width(), Screen->WorkAreaWidth());
+}
+
+}  // namespace
