@@ -847,33 +847,17 @@ void TBaseForm::GridMouseWheel(TObject* Sender, TShiftState Shift, Integer Wheel
 
 void TBaseForm::QueryBeforeDelete(TDataSet* DataSet) { Abort(); }
 
-namespace {
-
-// The data set's controls stay still while it lives.
-class TControlsDisabled {
-public:
-  explicit TControlsDisabled(TDataSet* DataSet) : FDataSet(DataSet) { DataSet->DisableControls(); }
-  ~TControlsDisabled() { FDataSet->EnableControls(); }
-  TControlsDisabled(const TControlsDisabled&) = delete;
-  TControlsDisabled& operator=(const TControlsDisabled&) = delete;
-
-private:
-  TDataSet* FDataSet;
-};
-
-}  // namespace
-
 void TBaseForm::RefreshDataSet(TDataSet* DataSet) {
   TField* First = DataSet->Fields()[0];
   const Variant Value = First->Value();
   const String Name = First->FieldName();
-  const TControlsDisabled Still(DataSet);
+  const TDataSetControlsDisabled Still(DataSet);
   DataSet->Refresh();
   if (!VarIsNull(Value)) DataSet->Locate(Name, Value, loPartialKey);
 }
 
 void TBaseForm::RefreshDataSetToLast(TDataSet* DataSet) {
-  const TControlsDisabled Still(DataSet);
+  const TDataSetControlsDisabled Still(DataSet);
   DataSet->Refresh();
   DataSet->Last();
 }

@@ -149,6 +149,9 @@ public:
   void FilterRadioButtonClick(TObject* Sender);
 
 protected:
+  // The name of the check field of the form's data sets.
+  const String& RCheckFld() const { return FRCheckFld; }
+
   void CreateForm() override;
   void DoCreate() override;
   void WndProc(TMessage& Message) override;

@@ -755,6 +755,7 @@ void TDecoratedMainBaseForm_1::BeforeSetCurrentDataSet(TOraQuery* ADataSet) {
   const String Prefix = "TDecoratedMainBaseForm_1.BeforeSetCurrentDataSet: CurrentDataSet := ";
   Assert(ADataSet != nullptr, Prefix + "nil");
   const String Field = RCheckFld();
+  Assert(!Trim(Field).empty(), Prefix + ADataSet->Name() + CRLF + "var FRCheckFld is not define");
   const TField* Check = ADataSet->FindField(Field);
   Assert(Check != nullptr, Prefix + ADataSet->Name() + ", \"" + Field + "\" field not found");
   Assert(Check->FieldKind() == fkData,

@@ -286,8 +286,6 @@ private:
   void SendFolderItemClick(TObject* Sender);
   void EmailFolderMenuPopup(TObject* Sender);
   void SendFolderMenuPopup(TObject* Sender);
-  // The data form's check field.
-  static const char* RCheckFld() { return "RCHECK"; }
 
   TMenuItem* FEmailFolderItem = nullptr;
   TMenuItem* FSendFolderItem = nullptr;
