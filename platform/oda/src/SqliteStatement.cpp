@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include "SqliteTransaction.h"
-
 #include "oda/OraError.h"
 #include "oda/OraTokenizer.h"
 
