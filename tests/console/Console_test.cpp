@@ -104,6 +104,7 @@ TEST(Console, ErrorPathsExplainThemselvesAndLeakNothing) {
       {std::nullopt, "", "Service module \"%s\" is not found"},
       {"not a library", "", "Service module \"%s\" cannot be loaded: "},
       {std::nullopt, "--bogus", "usage: console"},
+      {std::nullopt, "--script -", "--rights and --script need --open"},
   };
   for (const TCase& Case : Cases) {
     ConsoleCopy Copy(Case.Module);
@@ -114,6 +115,14 @@ TEST(Console, ErrorPathsExplainThemselvesAndLeakNothing) {
     EXPECT_EQ(Run.ExitCode, 1) << Run.Output;
     EXPECT_NE(Run.Output.find(Expected), std::string::npos) << Expected << "\n" << Run.Output;
   }
+}
+
+// Until the module exports the form's entry, opening it says what is missing.
+TEST(Console, OpenWithoutTheFormExportSaysWhatIsMissing) {
+  TRun Run = RunConsole(ConsoleDir(), "--open --script -");
+  EXPECT_EQ(Run.ExitCode, 1) << Run.Output;
+  EXPECT_NE(Run.Output.find("Kelvarin.dll\" has no InitServiceForm export"), std::string::npos)
+      << Run.Output;
 }
 
 TEST(TConsole, UnloadsTheModuleWhileTheMainFormLivesAndPutsTheUIHostBackLast) {
