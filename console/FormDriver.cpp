@@ -100,7 +100,9 @@ void ShowGrid(TCustomDBGrid& Grid, Integer Rows, std::ostream& Out) {
   }
   Out << " (" << Data->Name() << "): " << Data->RecordCount() << " rows";
   if (Data->Filtered() && !Data->Filter().empty()) Out << ", filter " << Quoted(Data->Filter());
-  Out << "\n  #  ";
+  Out << "\n";
+  if (Rows == 0) return;
+  Out << "  #  ";
   std::vector<TColumn*> Columns;
   for (Integer I = 0; I < Grid.Columns()->Count(); ++I)
     if (TColumn* Column = Grid.Columns()->Items(I); Column->Visible()) Columns.push_back(Column);
@@ -157,8 +159,10 @@ void ShowSettings(const TReportSettings& Panel, std::ostream& Out) {
 
 String DateText(TDateTime Date) { return FormatDateTime("yyyy-mm-dd", Date); }
 
-// What the user sees of one component; false for a kind with nothing to show.
-bool Describe(TComponent& Component, Integer Rows, std::ostream& Out) {
+// What the user sees of one component: a grid's first Rows rows (none: its
+// row count only), and for any other control its caption and state when
+// Generic is set. False for a component that shows nothing.
+bool Describe(TComponent& Component, Integer Rows, bool Generic, std::ostream& Out) {
   const String& Name = Component.Name();
   if (auto* Grid = dynamic_cast<TCustomDBGrid*>(&Component)) {
     ShowGrid(*Grid, Rows, Out);
@@ -191,7 +195,7 @@ bool Describe(TComponent& Component, Integer Rows, std::ostream& Out) {
     Out << Name << ": " << Quoted(Label->Caption()) << "\n";
   } else if (auto* Static = dynamic_cast<TStaticText*>(&Component)) {
     Out << Name << ": " << Quoted(Static->Caption()) << "\n";
-  } else if (auto* Control = dynamic_cast<TControl*>(&Component)) {
+  } else if (auto* Control = dynamic_cast<TControl*>(&Component); Control && Generic) {
     Out << Name << " (" << Component.ClassName() << "): " << Quoted(Control->Caption())
         << (Control->Enabled() ? "" : ", disabled") << (Control->Visible() ? "" : ", hidden")
         << "\n";
@@ -202,19 +206,10 @@ bool Describe(TComponent& Component, Integer Rows, std::ostream& Out) {
 }
 
 // The form as a whole: its caption, then what its page controls, grids,
-// lists, choices, texts and report settings show.
+// lists, choices, texts, report settings and period show.
 void DescribeForm(TCustomForm& Form, std::ostream& Out) {
   Out << "Form " << Form.Name() << " " << Quoted(Form.Caption()) << "\n";
-  for (Integer I = 0; I < Form.ComponentCount(); ++I) {
-    TComponent& Component = *Form.Components(I);
-    if (dynamic_cast<TPageControl*>(&Component) || dynamic_cast<TCustomRadioGroup*>(&Component) ||
-        dynamic_cast<TCheckListBox*>(&Component) || dynamic_cast<TCustomLabel*>(&Component) ||
-        dynamic_cast<TStaticText*>(&Component) || dynamic_cast<TReportSettings*>(&Component) ||
-        dynamic_cast<TScrollDateTime*>(&Component) || dynamic_cast<TEditPanel*>(&Component))
-      Describe(Component, 0, Out);
-    else if (auto* Grid = dynamic_cast<TCustomDBGrid*>(&Component))
-      ShowGrid(*Grid, 0, Out);
-  }
+  for (Integer I = 0; I < Form.ComponentCount(); ++I) Describe(*Form.Components(I), 0, false, Out);
 }
 
 }  // namespace
@@ -266,6 +261,18 @@ T& TFormDriver::FormsOwn(const char* What) const {
 }
 
 void TFormDriver::Run(const TScriptCommand& Command) {
+  try {
+    Perform(Command);
+  } catch (const EScriptError&) {
+    throw;
+  } catch (const Exception& E) {
+    // What fails before the input is made (a value of the wrong kind, say)
+    // keeps the command from running.
+    throw EScriptError(E.Message());
+  }
+}
+
+void TFormDriver::Perform(const TScriptCommand& Command) {
   switch (Command.Verb) {
     case TScriptVerb::Show: return Show(Command);
     case TScriptVerb::Click: return Click(Command);
@@ -289,8 +296,9 @@ void TFormDriver::Run(const TScriptCommand& Command) {
 
 void TFormDriver::Show(const TScriptCommand& Command) {
   if (Command.Name.empty()) return DescribeForm(Alive(), FOut);
-  if (!Describe(*Find(Command.Name), Command.Rows ? Command.Rows : DefaultRows, FOut))
-    Refuse(Command.Name + " is a " + Find(Command.Name)->ClassName() + ", which shows nothing");
+  TComponent& Component = *Find(Command.Name);
+  if (!Describe(Component, Command.Rows ? Command.Rows : DefaultRows, true, FOut))
+    Refuse(Command.Name + " is a " + Component.ClassName() + ", which shows nothing");
 }
 
 void TFormDriver::Click(const TScriptCommand& Command) {
@@ -405,6 +413,7 @@ void TFormDriver::Key(const TScriptCommand& Command) {
     TCustomForm& Form = Alive();
     TWinControl* Focused = FocusedControl();
     TWinControl* Target = Focused && GetParentForm(Focused) == &Form ? Focused : &Form;
+    if (!Target->Focused() && !Target->CanFocus()) Refuse(Target->Name() + " cannot take keys");
     PressKey(Target, Stroke.Key, Stroke.Shift);
   }
 }

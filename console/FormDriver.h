@@ -31,6 +31,7 @@ public:
 private:
   class TWatch;
 
+  void Perform(const TScriptCommand& Command);
   TCustomForm& Alive() const;
   TComponent* Find(const String& Name) const;
 

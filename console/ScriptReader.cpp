@@ -190,8 +190,10 @@ std::optional<TScriptCommand> ReadScriptLine(const String& Line) {
   TScriptCommand Command;
   Command.Verb = Verb.Verb;
   if (Count && Verb.Verb != TScriptVerb::Key && Verb.Verb != TScriptVerb::Period &&
-      Verb.Verb != TScriptVerb::Mode && Verb.Verb != TScriptVerb::Wait)
+      Verb.Verb != TScriptVerb::Mode && Verb.Verb != TScriptVerb::Wait) {
     Command.Name = W[1];
+    if (Command.Name.empty()) throw EScriptError("the name is empty");
+  }
   switch (Verb.Verb) {
     case TScriptVerb::Show:
       if (Count == 2) {

@@ -87,6 +87,7 @@ TEST(ScriptReader, RefusesWhatIsNoCommandAndSaysWhy) {
       {"wait 1.2.3", "is no number of seconds"},
       {"wait 4000", "up to 3600"},
       {"close now", "usage: close"},
+      {"show \"\" 3", "the name is empty"},
       {"select a \"b", "a quote is not closed"},
       {"select a \"b\"c", "a quoted word is followed by \"c\""},
       {"select a b\"c\"", "a quote stands inside the word \"b\""},
