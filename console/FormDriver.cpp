@@ -113,7 +113,8 @@ void ShowGrid(TCustomDBGrid& Grid, Integer Rows, std::ostream& Out) {
         << (!Title.empty() ? Title : Field ? Field->DisplayLabel() : Columns[I]->FieldName());
   }
   Out << "\n";
-  // Rows are read as a grid reads them, from the first; the current row stays.
+  // The rows are walked from the first, the grid hearing nothing, and the
+  // current row is put back; the data set's scroll events fire meanwhile.
   const Integer Current = Data->RecNo();
   const TBookmark Here = Data->GetBookmark();
   Data->DisableControls();
@@ -128,12 +129,12 @@ void ShowGrid(TCustomDBGrid& Grid, Integer Rows, std::ostream& Out) {
       Out << "\n";
     }
     if (Data->RecordCount() > Rows) Out << "  ... " << Data->RecordCount() - Rows << " more\n";
-    if (!Here.empty()) Data->GotoBookmark(Here);
   } catch (...) {
     Data->EnableControls();
     throw;
   }
   Data->EnableControls();
+  if (!Here.empty()) Data->GotoBookmark(Here);
 }
 
 void ShowItems(const TComponent& Owner, const TStrings& Items, Integer Selected, std::ostream& Out,
@@ -191,10 +192,8 @@ bool Describe(TComponent& Component, Integer Rows, bool Generic, std::ostream& O
   } else if (auto* Panel = dynamic_cast<TEditPanel*>(&Component)) {
     Out << Name << ": " << Panel->EditLabel()->Caption() << " "
         << Quoted(Panel->EditBox()->DisplayText()) << "\n";
-  } else if (auto* Label = dynamic_cast<TCustomLabel*>(&Component)) {
-    Out << Name << ": " << Quoted(Label->Caption()) << "\n";
-  } else if (auto* Static = dynamic_cast<TStaticText*>(&Component)) {
-    Out << Name << ": " << Quoted(Static->Caption()) << "\n";
+  } else if (dynamic_cast<TCustomLabel*>(&Component) || dynamic_cast<TStaticText*>(&Component)) {
+    Out << Name << ": " << Quoted(static_cast<TControl&>(Component).Caption()) << "\n";
   } else if (auto* Control = dynamic_cast<TControl*>(&Component); Control && Generic) {
     Out << Name << " (" << Component.ClassName() << "): " << Quoted(Control->Caption())
         << (Control->Enabled() ? "" : ", disabled") << (Control->Visible() ? "" : ", hidden")
