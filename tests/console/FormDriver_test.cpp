@@ -150,4 +150,18 @@ TEST(FormDriver, CommandsReachTheControlsOwnUserPaths) {
   }
 }
 
+// At the prompt a line that cannot run is reported and the next one read.
+TEST(FormDriver, APersonAtThePromptIsToldWhatCannotRunAndGoesOn) {
+  std::unique_ptr<TReportsForm, TComponentFree> Form(Construct<TReportsForm>());
+  Form->Show();
+  std::ostringstream Printed, Errors;
+  TTerminalUIHost Host(Printed);
+  TFormDriver Driver(*Form, Printed);
+  std::istringstream In("select WHOBox 5\nselect WHOBox 2\n");
+  EXPECT_EQ(RunScript(In, Driver, Host, Printed, Errors, true), ssDone);
+  EXPECT_EQ(Errors.str(), "WHOBox has no item \"5\"\n");
+  EXPECT_EQ(Form->Events, "WHOBox");
+  EXPECT_EQ(Printed.str().rfind("console> ", 0), 0u) << Printed.str();
+}
+
 }  // namespace
