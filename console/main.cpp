@@ -67,12 +67,6 @@ void Describe(TServiceModule& Module, const TOptions& Options) {
 
 // Opens the service form and runs the script on it; answers the exit status.
 int Open(TConsole& Console, TServiceModule& Module, TTerminalUIHost& Host, const TOptions& Options) {
-  const String Name = Options.Service.empty() ? Module.ServiceNames().at(0) : Options.Service;
-  TCustomForm* Form = Module.InitServiceForm(Name, Options.Rights, &Console.ServiceHost());
-  if (!Form) throw Exception("the module opened no form for the service \"" + Name + "\"");
-  TFormDriver Driver(*Form, std::cout);
-  HandleInput([Form] { Form->Show(); });
-
   std::ifstream File;
   if (!Options.Script.empty() && Options.Script != "-") {
     File.open(Options.Script);
@@ -80,10 +74,19 @@ int Open(TConsole& Console, TServiceModule& Module, TTerminalUIHost& Host, const
   }
   std::istream& In = File.is_open() ? File : std::cin;
   const bool Interactive = Options.Script.empty() && ::isatty(STDIN_FILENO);
-  const int Status = RunScript(In, Driver, Host, std::cout, std::cerr, Interactive);
-  // A form that would not close goes with the console.
-  if (TCustomForm* Left = Driver.Form()) Free(Left);
-  return Status;
+
+  const String Name = Options.Service.empty() ? Module.ServiceNames().at(0) : Options.Service;
+  TCustomForm* Form = Module.InitServiceForm(Name, Options.Rights, &Console.ServiceHost());
+  if (!Form) throw Exception("the module opened no form for the service \"" + Name + "\"");
+  TFormDriver Driver(*Form, std::cout);
+  // A form that is still there when the run ends, however it ends, goes
+  // with the console.
+  struct TLeftForm {
+    TFormDriver& Driver;
+    ~TLeftForm() { Free(Driver.Form()); }
+  } Left{Driver};
+  HandleInput([Form] { Form->Show(); });
+  return RunScript(In, Driver, Host, std::cout, std::cerr, Interactive);
 }
 
 }  // namespace
