@@ -83,7 +83,8 @@ TRadioButton& ModeButton(TReportSettings& Panel, TReportMode Mode) {
     if (Offered == Mode) break;
     Index += Panel.ModeList().Contains(Offered);
   }
-  if (!Group || !Panel.ModeList().Contains(Mode)) Refuse(Panel.Name() + " does not offer that mode");
+  if (!Group || !Panel.ModeList().Contains(Mode))
+    Refuse(Panel.Name() + " does not offer that mode");
   return *Group->Buttons(Index);
 }
 
@@ -110,7 +111,9 @@ void ShowGrid(TCustomDBGrid& Grid, Integer Rows, std::ostream& Out) {
     const String Title = Columns[I]->Title()->Caption();
     TField* Field = Columns[I]->Field();
     Out << (I ? " | " : "")
-        << (!Title.empty() ? Title : Field ? Field->DisplayLabel() : Columns[I]->FieldName());
+        << (!Title.empty() ? Title
+            : Field        ? Field->DisplayLabel()
+                           : Columns[I]->FieldName());
   }
   Out << "\n";
   // The rows are walked from the first, the grid hearing nothing, and the
@@ -273,19 +276,32 @@ void TFormDriver::Run(const TScriptCommand& Command) {
 
 void TFormDriver::Perform(const TScriptCommand& Command) {
   switch (Command.Verb) {
-    case TScriptVerb::Show: return Show(Command);
-    case TScriptVerb::Click: return Click(Command);
-    case TScriptVerb::Select: return Select(Command);
-    case TScriptVerb::Check: return Check(Command);
-    case TScriptVerb::Goto: return Goto(Command);
-    case TScriptVerb::Focus: return Focus(Command);
-    case TScriptVerb::Key: return Key(Command);
-    case TScriptVerb::Period: return Period(Command);
-    case TScriptVerb::Mode: return Mode(Command);
-    case TScriptVerb::Option: return Option(Command);
-    case TScriptVerb::Folder: return Folder(Command);
-    case TScriptVerb::Wait: return Wait(Command);
-    case TScriptVerb::Close: return Close();
+    case TScriptVerb::Show:
+      return Show(Command);
+    case TScriptVerb::Click:
+      return Click(Command);
+    case TScriptVerb::Select:
+      return Select(Command);
+    case TScriptVerb::Check:
+      return Check(Command);
+    case TScriptVerb::Goto:
+      return Goto(Command);
+    case TScriptVerb::Focus:
+      return Focus(Command);
+    case TScriptVerb::Key:
+      return Key(Command);
+    case TScriptVerb::Period:
+      return Period(Command);
+    case TScriptVerb::Mode:
+      return Mode(Command);
+    case TScriptVerb::Option:
+      return Option(Command);
+    case TScriptVerb::Folder:
+      return Folder(Command);
+    case TScriptVerb::Wait:
+      return Wait(Command);
+    case TScriptVerb::Close:
+      return Close();
     case TScriptVerb::Answer:
     case TScriptVerb::Quit:
       break;
@@ -316,10 +332,11 @@ void TFormDriver::Click(const TScriptCommand& Command) {
              " (first, prior, next, last, insert, delete, edit, post, cancel, refresh)");
     }
     TEditPanel& Panel = As<TEditPanel>(Component, "a navigator or an edit panel");
-    TSpeedButton* Button = SameText(Command.Part, "action") ? Panel.ActionButton()
+    TSpeedButton* Button = SameText(Command.Part, "action")   ? Panel.ActionButton()
                            : SameText(Command.Part, "delete") ? Panel.DeleteButton()
                                                               : nullptr;
-    if (!Button) Refuse(Command.Name + " has no button " + Quoted(Command.Part) + " (action, delete)");
+    if (!Button)
+      Refuse(Command.Name + " has no button " + Quoted(Command.Part) + " (action, delete)");
     CheckReachable(*Button);
     return HandleInput([Button] { Button->Click(); });
   }
@@ -358,7 +375,8 @@ void TFormDriver::Select(const TScriptCommand& Command) {
     return HandleInput([Pages, Page] { Pages->SelectPageByUser(Page); });
   }
   if (auto* Group = dynamic_cast<TCustomRadioGroup*>(&Component)) {
-    TRadioButton& Button = *Group->Buttons(ItemIndex(*Group->Items(), Command.Argument, Command.Name));
+    TRadioButton& Button =
+        *Group->Buttons(ItemIndex(*Group->Items(), Command.Argument, Command.Name));
     CheckReachable(Button);
     // The user's click on a button checks it, which clicks the group.
     return HandleInput([&Button] { Button.SetChecked(true); });
@@ -373,7 +391,8 @@ void TFormDriver::Check(const TScriptCommand& Command) {
   TCheckListBox& List = As<TCheckListBox>(*Find(Command.Name), "a check list");
   const Integer Index = ItemIndex(*List.Items(), Command.Argument, Command.Name);
   CheckReachable(List);
-  if (!List.ItemEnabled(Index)) Refuse(Command.Name + ": item " + Quoted(Command.Argument) + " is disabled");
+  if (!List.ItemEnabled(Index))
+    Refuse(Command.Name + ": item " + Quoted(Command.Argument) + " is disabled");
   if (Command.State && *Command.State == List.Checked(Index)) return;
   HandleInput([&List, Index] { List.ToggleCheckByUser(Index); });
 }
@@ -386,7 +405,10 @@ void TFormDriver::Goto(const TScriptCommand& Command) {
   auto Scroll = [&Grid](WPARAM How) { HandleInput([&] { Grid.Perform(WM_VSCROLL, How); }); };
   if (Command.Field.empty()) {
     const String& To = Command.Argument;
-    return Scroll(To == "first" ? SB_TOP : To == "last" ? SB_BOTTOM : To == "next" ? SB_LINEDOWN : SB_LINEUP);
+    return Scroll(To == "first"  ? SB_TOP
+                  : To == "last" ? SB_BOTTOM
+                  : To == "next" ? SB_LINEDOWN
+                                 : SB_LINEUP);
   }
   TField* Field = Data->FindField(Command.Field);
   if (!Field) Refuse(Command.Name + " has no field " + Quoted(Command.Field));
@@ -397,7 +419,8 @@ void TFormDriver::Goto(const TScriptCommand& Command) {
   while (Form() && Field->DisplayText() != Command.Argument) {
     const Integer Before = Data->RecNo();
     Scroll(SB_LINEDOWN);
-    if (Data->RecNo() == Before) Refuse(Command.Name + ": no row shows " + Command.Field + "=" + Command.Argument);
+    if (Data->RecNo() == Before)
+      Refuse(Command.Name + ": no row shows " + Command.Field + "=" + Command.Argument);
   }
 }
 
@@ -428,7 +451,7 @@ void TFormDriver::Period(const TScriptCommand& Command) {
 
 void TFormDriver::Mode(const TScriptCommand& Command) {
   TReportSettings& Panel = FormsOwn<TReportSettings>("report settings panel");
-  const TReportMode Mode = Command.Argument == "show" ? rmPreview
+  const TReportMode Mode = Command.Argument == "show"   ? rmPreview
                            : Command.Argument == "save" ? rmSave
                                                         : rmEmail;
   TRadioButton& Button = ModeButton(Panel, Mode);
@@ -464,7 +487,8 @@ void TFormDriver::Folder(const TScriptCommand& Command) {
 
 void TFormDriver::Wait(const TScriptCommand& Command) {
   using namespace std::chrono;
-  const auto End = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(Command.Seconds));
+  const auto End = steady_clock::now() +
+                   duration_cast<steady_clock::duration>(duration<double>(Command.Seconds));
   while (true) {
     HandleInput([] {});
     const auto Left = End - steady_clock::now();
@@ -477,5 +501,6 @@ void TFormDriver::Close() {
   TCustomForm& Form = Alive();
   // As the window's close box does.
   HandleInput([&Form] { PostMessage(Form.Handle(), WM_CLOSE); });
-  if (TCustomForm* Open = this->Form()) FOut << "The form stays " << (Open->Visible() ? "open" : "hidden") << "\n";
+  if (TCustomForm* Open = this->Form())
+    FOut << "The form stays " << (Open->Visible() ? "open" : "hidden") << "\n";
 }

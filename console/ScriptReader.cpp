@@ -111,7 +111,8 @@ double ReadSeconds(const String& Text) {
   const bool Shaped = !Text.empty() && Text.find_first_not_of("0123456789.") == String::npos &&
                       Text.find('.') == Text.rfind('.') && Text != ".";
   const double Seconds = Shaped ? std::strtod(Text.c_str(), nullptr) : -1;
-  if (!Shaped || Seconds > 3600) throw EScriptError("\"" + Text + "\" is no number of seconds up to 3600");
+  if (!Shaped || Seconds > 3600)
+    throw EScriptError("\"" + Text + "\" is no number of seconds up to 3600");
   return Seconds;
 }
 
@@ -120,10 +121,10 @@ struct TNamedKey {
   Word Key;
 };
 const TNamedKey NamedKeys[] = {
-    {"Space", VK_SPACE},   {"Enter", VK_RETURN},     {"Escape", VK_ESCAPE}, {"Esc", VK_ESCAPE},
-    {"Tab", VK_TAB},       {"Backspace", VK_BACK},   {"Insert", VK_INSERT}, {"Ins", VK_INSERT},
-    {"Delete", VK_DELETE}, {"Del", VK_DELETE},       {"Home", VK_HOME},     {"End", VK_END},
-    {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT},    {"Up", VK_UP},         {"Down", VK_DOWN},
+    {"Space", VK_SPACE},   {"Enter", VK_RETURN},   {"Escape", VK_ESCAPE}, {"Esc", VK_ESCAPE},
+    {"Tab", VK_TAB},       {"Backspace", VK_BACK}, {"Insert", VK_INSERT}, {"Ins", VK_INSERT},
+    {"Delete", VK_DELETE}, {"Del", VK_DELETE},     {"Home", VK_HOME},     {"End", VK_END},
+    {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT},  {"Up", VK_UP},         {"Down", VK_DOWN},
     {"Left", VK_LEFT},     {"Right", VK_RIGHT},
 };
 
@@ -153,7 +154,8 @@ TKeyStroke ReadKeyStroke(const String& Text) {
     else if (SameText(Modifier, "Alt"))
       Stroke.Shift.Include(ssAlt);
     else
-      throw EScriptError("\"" + Modifier + "\" in \"" + Text + "\" is no modifier (Ctrl, Shift, Alt)");
+      throw EScriptError("\"" + Modifier + "\" in \"" + Text +
+                         "\" is no modifier (Ctrl, Shift, Alt)");
   }
   const std::optional<Word> Key = KeyNamed(Text.substr(Start));
   if (!Key) throw EScriptError("\"" + Text + "\" is no key");
@@ -168,7 +170,8 @@ String KeyStrokeText(const TKeyStroke& Stroke) {
   if (Stroke.Shift.Contains(ssAlt)) Text += "Alt+";
   for (const TNamedKey& Named : NamedKeys)
     if (Named.Key == Stroke.Key) return Text + Named.Name;
-  if (Stroke.Key >= VK_F1 && Stroke.Key <= VK_F12) return Text + "F" + IntToStr(Stroke.Key - VK_F1 + 1);
+  if (Stroke.Key >= VK_F1 && Stroke.Key <= VK_F12)
+    return Text + "F" + IntToStr(Stroke.Key - VK_F1 + 1);
   return Text + String(1, char(Stroke.Key));
 }
 

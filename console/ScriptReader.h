@@ -33,7 +33,20 @@ struct TKeyStroke {
 };
 
 enum class TScriptVerb {
-  Answer, Show, Click, Select, Check, Goto, Focus, Key, Period, Mode, Option, Folder, Wait, Close,
+  Answer,
+  Show,
+  Click,
+  Select,
+  Check,
+  Goto,
+  Focus,
+  Key,
+  Period,
+  Mode,
+  Option,
+  Folder,
+  Wait,
+  Close,
   Quit
 };
 

@@ -41,7 +41,7 @@ TOptions ParseOptions(int argc, char** argv) {
   TOptions Options;
   for (int I = 1; I < argc; ++I) {
     const String Arg = argv[I];
-    String* Value = Arg == "--service" ? &Options.Service
+    String* Value = Arg == "--service"   ? &Options.Service
                     : Arg == "--answers" ? &Options.Answers
                     : Arg == "--rights"  ? &Options.Rights
                     : Arg == "--script"  ? &Options.Script
@@ -66,7 +66,8 @@ void Describe(TServiceModule& Module, const TOptions& Options) {
 }
 
 // Opens the service form and runs the script on it; answers the exit status.
-int Open(TConsole& Console, TServiceModule& Module, TTerminalUIHost& Host, const TOptions& Options) {
+int Open(TConsole& Console, TServiceModule& Module, TTerminalUIHost& Host,
+         const TOptions& Options) {
   std::ifstream File;
   if (!Options.Script.empty() && Options.Script != "-") {
     File.open(Options.Script);

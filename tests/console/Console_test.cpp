@@ -141,8 +141,9 @@ TEST(Console, OpensTheServiceFormAndRunsTheScriptOnIt) {
   const TCase Cases[] = {
       {"show Answer\nclick Ask\nshow Answer\n> No\nclick Ask\nshow Answer\n",
        "--open --rights AB --script %s", 0,
-       {"Answer: \"rights AB\"", "[question] Probe\nGo on?\n> Yes\n(no answer given: the default)\n",
-        "Answer: \"yes\"", "> No\nAnswer: \"no\"", "The form is closed"}},
+       {"Answer: \"rights AB\"",
+        "[question] Probe\nGo on?\n> Yes\n(no answer given: the default)\n", "Answer: \"yes\"",
+        "> No\nAnswer: \"no\"", "The form is closed"}},
       {"show Answer\nclick Nothing\nshow Answer\n", "--open --script %s", 2,
        {"line 2: the form has no component \"Nothing\""}},
       {"", "--open --script -", 0, {"The form is closed"}},
@@ -153,7 +154,8 @@ TEST(Console, OpensTheServiceFormAndRunsTheScriptOnIt) {
     const fs::path Script = Copy.Folder / "script.txt";
     std::ofstream(Script) << Case.Script;
     std::string Arguments = Case.Arguments;
-    if (auto At = Arguments.find("%s"); At != std::string::npos) Arguments.replace(At, 2, Script.string());
+    if (auto At = Arguments.find("%s"); At != std::string::npos)
+      Arguments.replace(At, 2, Script.string());
     TRun Run = RunConsole(Copy.Folder, Arguments);
     EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Arguments << "\n" << Run.Output;
     for (const std::string& Expected : Case.Expected)

@@ -12,9 +12,12 @@
 #include "Lumbrick/ReportSettings.h"
 #include "Lumbrick/ScrollDateTime.h"
 #include "ScriptRunner.h"
+#include "db/ClientDataSet.h"
 #include "vcl/ActnList.h"
 #include "vcl/CheckLst.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/DBCtrls.h"
+#include "vcl/DBGrids.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/UIHost.h"
@@ -64,6 +67,20 @@ public:
     Item->SetName("SendItem");
     Item->SetOnClick(Noting());
     Menu->Items().Add(Item);
+    Clients = new TClientDataSet(this);
+    Clients->SetName("Clients");
+    Clients->FieldDefs().Add("NAME", ftString, 20);
+    Clients->CreateDataSet();
+    for (const char* Name : {"Ann", "Bob", "Cid"}) {
+      Clients->Append();
+      Clients->FieldByName("NAME")->SetValue(Variant(String(Name)));
+      Clients->Post();
+    }
+    Clients->First();
+    auto* Source = new TDataSource(this);
+    Source->SetDataSet(Clients);
+    Make<TDBGrid>("Grid")->SetDataSource(Source);
+    Make<TDBNavigator>("Navigator")->SetDataSource(Source);
     auto* Actions = new TActionList(this);
     auto* Select = new TAction(this);
     Select->SetName("SelectAll");
@@ -79,6 +96,7 @@ public:
   TReportSettings* Settings;
   TScrollDateTime* Period;
   TButton* RunBtn;
+  TClientDataSet* Clients;
 
 private:
   template <class T>
@@ -108,30 +126,57 @@ struct TCase {
 TEST(FormDriver, CommandsReachTheControlsOwnUserPaths) {
   const TCase Cases[] = {
       {"select Pages Группы клиентов\nselect Pages tsGroups\nclick tsClients\nshow Pages\n",
-       "Pages Pages", {"Pages: [tsClients \"Клиенты\"] tsGroups \"Группы клиентов\"\n"}, ""},
-      {"select WHOBox 2\nselect WHOBox частные лица\nshow WHOBox\n", "WHOBox",
-       {"  ( ) 1. Фирмы\n  (*) 2. Частные лица\n"}, ""},
-      {"select RepItemBox Реализация\ncheck RepItemBox 1\ncheck RepItemBox 1 on\ncheck RepItemBox 2 off\n"
+       "Pages Pages",
+       {"Pages: [tsClients \"Клиенты\"] tsGroups \"Группы клиентов\"\n"},
+       ""},
+      {"select WHOBox 2\nselect WHOBox частные лица\nshow WHOBox\n",
+       "WHOBox",
+       {"  ( ) 1. Фирмы\n  (*) 2. Частные лица\n"},
+       ""},
+      {"select RepItemBox Реализация\ncheck RepItemBox 1\ncheck RepItemBox 1 on\ncheck RepItemBox "
+       "2 off\n"
        "show RepItemBox\n",
        "RepItemBox RepItemBox",
-       {"  1. [x] Талоны клиентов\n> 2. [ ] Реализация\n  3. [ ] Неотоваренные (disabled)\n"}, ""},
-      {"click Services\nclick Services.delete\nshow Services\n", "Services Services", {"Services:  \"\""}, ""},
-      {"mode email\nmode email\noption currentrecord on\noption autoprint on\nfolder save /tmp/out\n"
+       {"  1. [x] Талоны клиентов\n> 2. [ ] Реализация\n  3. [ ] Неотоваренные (disabled)\n"},
+       ""},
+      {"click Services\nclick Services.delete\nshow Services\n",
+       "Services Services",
+       {"Services:  \"\""},
+       ""},
+      {"mode email\nmode email\noption currentrecord on\noption autoprint on\nfolder save "
+       "/tmp/out\n"
        "show ReportSettings1\n",
        "ReportSettings1 ReportSettings1",
-       {"mode email; currentrecord on, newfilename off, autoprint on", "save folder \"/tmp/out\""}, ""},
-      {"period 2024-01-01 2024-01-31\nshow Period\n", "Period Period", {"Period: 2024-01-01 - 2024-01-31"}, ""},
+       {"mode email; currentrecord on, newfilename off, autoprint on", "save folder \"/tmp/out\""},
+       ""},
+      {"period 2024-01-01 2024-01-31\nshow Period\n",
+       "Period Period",
+       {"Period: 2024-01-01 - 2024-01-31"},
+       ""},
       {"click SendItem\nclick SelectAll\n", "Menu SendItem SelectAll", {}, ""},
-      {"show\n", "",
-       {"Form ReportsForm \"Отчеты\"", "Pages: [tsClients", "WHOBox \"\":", "ReportSettings1: mode show",
-        "Period: "},
+      {"click Navigator.last\nclick Navigator.prior\nshow Grid\n",
+       "",
+       {"Grid (Clients): 3 rows\n  #  NAME\n  1  Ann\n> 2  Bob\n  3  Cid\n"},
+       ""},
+      {"show\n",
+       "",
+       {"Form ReportsForm \"Отчеты\"", "Pages: [tsClients",
+        "WHOBox \"\":", "ReportSettings1: mode show", "Period: "},
        ""},
       {"click RunBtn\n", "", {}, "line 1: RunBtn is disabled or hidden"},
       {"check RepItemBox 3\n", "", {}, "line 1: RepItemBox: item \"3\" is disabled"},
       {"select Pages Отчеты\n", "", {}, "line 1: Pages has no page \"Отчеты\""},
       {"select WHOBox 3\n", "", {}, "line 1: WHOBox has no item \"3\""},
-      {"click Period.next\n", "", {}, "line 1: Period is a TScrollDateTime, not a navigator or an edit panel"},
+      {"click Period.next\n",
+       "",
+       {},
+       "line 1: Period is a TScrollDateTime, not a navigator or an edit panel"},
       {"click Services.open\n", "", {}, "line 1: Services has no button \"open\" (action, delete)"},
+      {"click Navigator.up\n",
+       "",
+       {},
+       "line 1: Navigator has no button \"up\" (first, prior, next, last, insert, delete, edit, "
+       "post, cancel, refresh)"},
   };
   for (const TCase& Case : Cases) {
     std::unique_ptr<TReportsForm, TComponentFree> Form(Construct<TReportsForm>());
@@ -144,8 +189,9 @@ TEST(FormDriver, CommandsReachTheControlsOwnUserPaths) {
         << Case.Script;
     EXPECT_EQ(Form->Events, Case.Events) << Case.Script;
     for (const char* Expected : Case.Printed)
-      EXPECT_NE(Printed.str().find(Expected), String::npos)
-          << Case.Script << "--\n" << Expected << "\n--\n" << Printed.str();
+      EXPECT_NE(Printed.str().find(Expected), String::npos) << Case.Script << "--\n"
+                                                            << Expected << "\n--\n"
+                                                            << Printed.str();
     EXPECT_EQ(Errors.str(), *Case.Error ? String(Case.Error) + "\n" : String()) << Case.Script;
   }
 }

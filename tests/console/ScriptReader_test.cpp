@@ -15,7 +15,8 @@ String Summary(const TScriptCommand& C) {
   if (C.Rows) S += "|rows " + IntToStr(C.Rows);
   if (!C.Field.empty()) S += "|field " + C.Field;
   for (const TKeyStroke& Key : C.Keys) S += "|" + KeyStrokeText(Key);
-  if (C.From) S += "|" + FormatDateTime("yyyy-mm-dd", C.From) + ".." + FormatDateTime("yyyy-mm-dd", C.To);
+  if (C.From)
+    S += "|" + FormatDateTime("yyyy-mm-dd", C.From) + ".." + FormatDateTime("yyyy-mm-dd", C.To);
   if (C.Seconds) S += "|" + IntToStr(Int64(C.Seconds * 1000)) + " ms";
   return S;
 }
@@ -29,13 +30,16 @@ TEST(ScriptReader, ReadsEveryCommand) {
       {"click nvgClients.next", N(TScriptVerb::Click) + "nvgClients|next|"},
       {"click ToolButton2", N(TScriptVerb::Click) + "ToolButton2||"},
       {"select WHOBox Частные   лица", N(TScriptVerb::Select) + "WHOBox||Частные лица"},
-      {"select pgcClients \"Группы  клиентов\"", N(TScriptVerb::Select) + "pgcClients||Группы  клиентов"},
+      {"select pgcClients \"Группы  клиентов\"",
+       N(TScriptVerb::Select) + "pgcClients||Группы  клиентов"},
       {"select RepItemBox \"say \"\"#1\"\"\"", N(TScriptVerb::Select) + "RepItemBox||say \"#1\""},
       {"check RepItemBox 2", N(TScriptVerb::Check) + "RepItemBox||2"},
-      {"check RepItemBox Талоны клиентов OFF", N(TScriptVerb::Check) + "RepItemBox||Талоны клиентов|off"},
+      {"check RepItemBox Талоны клиентов OFF",
+       N(TScriptVerb::Check) + "RepItemBox||Талоны клиентов|off"},
       {"check RepItemBox on", N(TScriptVerb::Check) + "RepItemBox||on"},
       {"goto dbgGroup Last", N(TScriptVerb::Goto) + "dbgGroup||last"},
-      {"goto dbgClients NAME = ООО Ромашка", N(TScriptVerb::Goto) + "dbgClients||ООО Ромашка|field NAME"},
+      {"goto dbgClients NAME = ООО Ромашка",
+       N(TScriptVerb::Goto) + "dbgClients||ООО Ромашка|field NAME"},
       {"focus dbgClients", N(TScriptVerb::Focus) + "dbgClients||"},
       {"key Space ctrl+f Ctrl+Shift+F12 alt+x Enter 7",
        N(TScriptVerb::Key) + "|||Space|Ctrl+F|Ctrl+Shift+F12|Alt+X|Enter|7"},

@@ -64,36 +64,59 @@ struct TCase {
 
 TEST_F(ScriptRunnerTest, CommandsActThroughTheControlsAndRefuseWhatCannotRun) {
   const TCase Cases[] = {
-      {"goto DBGrid1 last\ngoto DBGrid1 first\ngoto DBGrid1 next\nshow DBGrid1 3\n", ssDone,
-       {"> 2  "}, ""},
-      {"goto DBGrid1 ID=103\ngoto DBGrid1 prior\ngoto DBGrid1 ID=103\nshow DBGrid1 3\n", ssDone,
-       {"> 3  "}, ""},
+      {"goto DBGrid1 last\ngoto DBGrid1 first\ngoto DBGrid1 next\nshow DBGrid1 3\n",
+       ssDone,
+       {"> 2  "},
+       ""},
+      {"goto DBGrid1 ID=103\ngoto DBGrid1 prior\ngoto DBGrid1 ID=103\nshow DBGrid1 3\n",
+       ssDone,
+       {"> 3  "},
+       ""},
       // The grid's find dialog, its field and text answered by the script.
-      {"focus DBGrid1\n> ID\n> 104\nkey Ctrl+F\nshow DBGrid1 5\n", ssDone,
-       {"[choice] ", "> ID\n", "[input] ", "> 104\n", "> 4  "}, ""},
-      {"focus DBGrid1\nkey Ctrl+F\nshow DBGrid1 1\n", ssDone,
-       {"(no answer given: the default)", "> 1  "}, ""},
-      {"show\n", ssDone,
-       {"Form ClientsForm \"Клиенты\"", "Label1: \"Список клиентов\"", "DBGrid1 (OraQuery1): "}, ""},
-      {"show Label1\nclick OkBtn\nshow\n", ssRefused, {"Label1: \"Список клиентов\"", "The form is closed"},
+      {"focus DBGrid1\n> ID\n> 104\nkey Ctrl+F\nshow DBGrid1 5\n",
+       ssDone,
+       {"[choice] ", "> ID\n", "[input] ", "> 104\n", "> 4  "},
+       ""},
+      {"focus DBGrid1\nkey Ctrl+F\nshow DBGrid1 1\n",
+       ssDone,
+       {"(no answer given: the default)", "> 1  "},
+       ""},
+      {"show\n",
+       ssDone,
+       {"Form ClientsForm \"Клиенты\"", "Label1: \"Список клиентов\"", "DBGrid1 (OraQuery1): "},
+       ""},
+      {"show Label1\nclick OkBtn\nshow\n",
+       ssRefused,
+       {"Label1: \"Список клиентов\"", "The form is closed"},
        "line 3: the form is closed"},
-      {"show DBGrid1\n\n# the next line names nothing\nshow Nothing\nclick OkBtn\n", ssRefused, {},
+      {"show DBGrid1\n\n# the next line names nothing\nshow Nothing\nclick OkBtn\n",
+       ssRefused,
+       {},
        "line 4: the form has no component \"Nothing\""},
       {"show DBGrid1 0\n", ssRefused, {}, "line 1: usage: show [NAME [ROWS]]"},
       {"goto DBGrid1 ID=999999\n", ssRefused, {}, "line 1: DBGrid1 has no row with ID=999999"},
       {"goto DBGrid1 COLOUR=red\n", ssRefused, {}, "line 1: DBGrid1 has no field \"COLOUR\""},
-      {"select Label1 x\n", ssRefused, {}, "line 1: Label1 is a TLabel, not a page control, radio group or list"},
-      {"focus Label1\n", ssRefused, {}, "line 1: Label1 is a TLabel, not a control that takes the focus"},
+      {"select Label1 x\n",
+       ssRefused,
+       {},
+       "line 1: Label1 is a TLabel, not a page control, radio group or list"},
+      {"focus Label1\n",
+       ssRefused,
+       {},
+       "line 1: Label1 is a TLabel, not a control that takes the focus"},
       {"key Ctrl+Q\nfrobnicate\n", ssRefused, {}, "line 2: unknown command \"frobnicate\""},
   };
   for (const TCase& Case : Cases) {
     EXPECT_EQ(Run(Case.Script), Case.Status) << Case.Script << Errors.str();
     const String Out = Printed.str();
     for (const char* Expected : Case.Printed)
-      EXPECT_NE(Out.find(Expected), String::npos) << Case.Script << "--\n" << Expected << "\n--\n" << Out;
+      EXPECT_NE(Out.find(Expected), String::npos) << Case.Script << "--\n"
+                                                  << Expected << "\n--\n"
+                                                  << Out;
     EXPECT_EQ(Errors.str(), *Case.Error ? String(Case.Error) + "\n" : String()) << Case.Script;
     // A refused script leaves the form as it was; one that ran to its end closed it.
-    EXPECT_EQ(Form == nullptr, Case.Status == ssDone || Out.find("The form is closed") != String::npos)
+    EXPECT_EQ(Form == nullptr,
+              Case.Status == ssDone || Out.find("The form is closed") != String::npos)
         << Case.Script;
   }
 }

@@ -15,7 +15,8 @@ void CheckCommand(const TScriptCommand& Command, const String& Line) {
     case TScriptVerb::Key:
       FuzzCheck(!Command.Keys.empty(), "a key command holds keys", Line);
       for (const TKeyStroke& Stroke : Command.Keys)
-        FuzzCheck(ReadKeyStroke(KeyStrokeText(Stroke)) == Stroke, "a key reads back as written", Line);
+        FuzzCheck(ReadKeyStroke(KeyStrokeText(Stroke)) == Stroke, "a key reads back as written",
+                  Line);
       break;
     case TScriptVerb::Period:
       FuzzCheck(Command.From <= Command.To, "a period does not end before it begins", Line);
@@ -34,7 +35,8 @@ void CheckCommand(const TScriptCommand& Command, const String& Line) {
       FuzzCheck(!Command.Name.empty(), "the command names what it acts on", Line);
       break;
     case TScriptVerb::Wait:
-      FuzzCheck(Command.Seconds >= 0 && Command.Seconds <= 3600, "a wait is within its bounds", Line);
+      FuzzCheck(Command.Seconds >= 0 && Command.Seconds <= 3600, "a wait is within its bounds",
+                Line);
       break;
     case TScriptVerb::Answer:
     case TScriptVerb::Mode:

@@ -29,7 +29,8 @@ public:
 
 private:
   void AskClick(TObject*) {
-    const bool Yes = Application->MessageBox("Go on?", "Probe", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    const bool Yes =
+        Application->MessageBox("Go on?", "Probe", MB_YESNO | MB_ICONQUESTION) == IDYES;
     Answer->SetCaption(Yes ? "yes" : "no");
   }
   void Closing(TObject*, TCloseAction& Action) { Action = caFree; }
