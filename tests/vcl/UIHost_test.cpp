@@ -102,6 +102,20 @@ TEST(TerminalHost, TakesAnswersGivenLaterAndSaysWhenItTookTheDefault) {
                        "(no answer given: the default)\n");
 }
 
+// A person at the terminal answers what the script leaves open.
+TEST(TerminalHost, AsksThePersonAtTheTerminalWhenNoScriptLineWaits) {
+  std::ostringstream Out;
+  std::istringstream Typed(" no \n");
+  TTerminalUIHost Host(Out);
+  Host.SetTerminal(&Typed);
+  Host.Answer("Yes");
+  EXPECT_EQ(Host.MessageBox(0, "Send?", "Mail", MB_YESNO), IDYES);
+  EXPECT_EQ(Host.MessageBox(0, "Send?", "Mail", MB_YESNO), IDNO);
+  EXPECT_EQ(Host.MessageBox(0, "Send?", "Mail", MB_YESNO), IDYES) << "the terminal is closed";
+  EXPECT_EQ(Out.str(), "[message] Mail\nSend?\n> Yes\n[message] Mail\nSend?\nanswer> > No\n"
+                       "[message] Mail\nSend?\nanswer> > Yes\n(no answer given: the default)\n");
+}
+
 TEST(TerminalHost, ReadsTheScriptFromTheNamedFile) {
   std::filesystem::path File =
       std::filesystem::temp_directory_path() / ("answers-" + std::to_string(::getpid()));

@@ -226,7 +226,13 @@ bool TTerminalUIHost::ChooseMany(const String& Caption, const String& Prompt,
 void TTerminalUIHost::TookDefault() { FOut << "(no answer given: the default)\n"; }
 
 bool TTerminalUIHost::NextLine(String& Line) {
-  if (FAnswers.empty()) return false;
+  if (FAnswers.empty()) {
+    if (!FTerminal) return false;
+    FOut << "answer> " << std::flush;
+    if (!std::getline(*FTerminal, Line)) return false;
+    Line = Trim(Line);
+    return true;
+  }
   Line = Trim(FAnswers.front());
   FAnswers.pop_front();
   return true;

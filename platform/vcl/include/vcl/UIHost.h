@@ -82,6 +82,10 @@ public:
   // Line joins the script after the lines still waiting, the answer of a
   // dialog to come.
   void Answer(const String& Line) { FAnswers.push_back(Line); }
+  // A person at Terminal answers, at an "answer> " prompt, the dialogs that
+  // find no script line waiting; the line typed counts as a script line.
+  // Nil (the default): nobody is asked.
+  void SetTerminal(std::istream* Terminal) { FTerminal = Terminal; }
 
   Integer MessageBox(HWND Owner, const String& Text, const String& Caption, UINT Flags) override;
   void ShowMessage(const String& Text) override;
@@ -99,7 +103,8 @@ public:
                   std::vector<Integer>& Chosen) override;
 
 private:
-  // The next script line; false when the script has run out.
+  // The next script line, else the line the person at the terminal types;
+  // false when there is neither.
   bool NextLine(String& Line);
   // Says, after the answer, that no script line gave it.
   void TookDefault();
@@ -107,6 +112,7 @@ private:
 
   std::ostream& FOut;
   std::deque<String> FAnswers;
+  std::istream* FTerminal = nullptr;
 };
 
 // Records every call with its arguments. Boxes and choices are answered
