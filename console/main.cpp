@@ -75,6 +75,8 @@ int Open(TConsole& Console, TServiceModule& Module, TTerminalUIHost& Host,
   }
   std::istream& In = File.is_open() ? File : std::cin;
   const bool Interactive = Options.Script.empty() && ::isatty(STDIN_FILENO);
+  // At the terminal a dialog without an answer waiting asks the person.
+  if (Interactive) Host.SetTerminal(&std::cin);
 
   const String Name = Options.Service.empty() ? Module.ServiceNames().at(0) : Options.Service;
   TCustomForm* Form = Module.InitServiceForm(Name, Options.Rights, &Console.ServiceHost());
