@@ -10,7 +10,8 @@ namespace {
 
 bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r'; }
 
-// A line's words up to a comment; quotes keep blanks and "#" inside a word.
+// A line's words up to a comment (a word beginning with "#"); quotes keep
+// blanks and "#" inside a word.
 std::vector<String> Words(const String& Line) {
   std::vector<String> Result;
   size_t I = 0;

@@ -14,8 +14,9 @@
 //   > ANSWER                      (the answer to the next dialog)
 //
 // Words are separated by blanks; a word in double quotes may hold blanks
-// ("" stands for one quote inside). "#" outside quotes starts a comment. An
-// ITEM, VALUE or PATH is the rest of the line, its words joined by one blank.
+// ("" stands for one quote inside). A "#" that begins a word starts a
+// comment. An ITEM, VALUE or PATH is the rest of the line, its words joined
+// by one blank.
 #include <optional>
 #include <vector>
 
