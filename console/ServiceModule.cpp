@@ -18,7 +18,7 @@ TServiceModule::~TServiceModule() { FreeLibrary(FHandle); }
 template <typename T>
 T TServiceModule::Export(const char* Name) const {
   auto Proc = reinterpret_cast<T>(GetProcAddress(FHandle, Name));
-  if (!Proc) throw Exception("Service module \"" + FPath + "\" has no export \"" + Name + "\"");
+  if (!Proc) throw Exception("Service module \"" + FPath + "\" has no " + Name + " export");
   return Proc;
 }
 
@@ -60,4 +60,9 @@ void TServiceModule::Describe(const String& Name, std::ostream& Out) const {
     while (Access[Count].ID != -1) ++Count;
     Out << "  Access list: " << (Count ? std::to_string(Count) + " functions" : "empty") << "\n";
   }
+}
+
+TCustomForm* TServiceModule::InitServiceForm(const String& Name, const String& Rights,
+                                             TServiceHost* Host) const {
+  return Export<TInitServiceForm>("InitServiceForm")(Name.c_str(), Rights, Host);
 }

@@ -18,6 +18,9 @@ public:
   std::vector<String> ServiceNames() const;
   // Prints what the exports tell of the service called Name.
   void Describe(const String& Name, std::ostream& Out) const;
+  // The service form of Name made for Host, not shown; nil when the module
+  // does not know the name. Raises when the module has no such export.
+  TCustomForm* InitServiceForm(const String& Name, const String& Rights, TServiceHost* Host) const;
 
 private:
   template <typename T>

@@ -6,6 +6,9 @@
 
 #include "vcl/Graphics.h"
 
+class TCustomForm;
+class TServiceHost;
+
 struct TReportInfo {
   const char* ID;
   const char* Caption;
@@ -30,4 +33,8 @@ using TGetServiceList = const char* const* (*)();
 using TGetServiceAttribute = void (*)(TServiceAttribute* Attr, const char* Name);
 using TGetReportList = const TReportInfo* (*)(const char* Name);
 using TGetAccessList = const TAccessInfo* (*)(const char* Name);
+// The new service form, not shown, or nil for an unknown name; what its
+// construction raises passes out. Rights is the access-rights string.
+using TInitServiceForm = TCustomForm* (*)(const char* Name, const String& Rights,
+                                          TServiceHost* Host);
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "vcl/UIHost.h"
@@ -104,6 +105,7 @@ TEST(Console, ErrorPathsExplainThemselvesAndLeakNothing) {
       {std::nullopt, "", "Service module \"%s\" is not found"},
       {"not a library", "", "Service module \"%s\" cannot be loaded: "},
       {std::nullopt, "--bogus", "usage: console"},
+      {std::nullopt, "--script -", "--rights and --script need --open"},
   };
   for (const TCase& Case : Cases) {
     ConsoleCopy Copy(Case.Module);
@@ -113,6 +115,51 @@ TEST(Console, ErrorPathsExplainThemselvesAndLeakNothing) {
       Expected.replace(At, 2, (Copy.Folder / "Kelvarin.dll").string());
     EXPECT_EQ(Run.ExitCode, 1) << Run.Output;
     EXPECT_NE(Run.Output.find(Expected), std::string::npos) << Expected << "\n" << Run.Output;
+  }
+}
+
+// Until the module exports the form's entry, opening it says what is missing.
+TEST(Console, OpenWithoutTheFormExportSaysWhatIsMissing) {
+  TRun Run = RunConsole(ConsoleDir(), "--open --script -");
+  EXPECT_EQ(Run.ExitCode, 1) << Run.Output;
+  EXPECT_NE(Run.Output.find("Kelvarin.dll\" has no InitServiceForm export"), std::string::npos)
+      << Run.Output;
+}
+
+// The program opens a module's form and runs a script on it: dialogs answered
+// by "> " lines or taking their default, status 2 with the line for what
+// cannot run, 1 for a form that cannot be opened.
+TEST(Console, OpensTheServiceFormAndRunsTheScriptOnIt) {
+  std::ifstream Probe(fs::path(CONSOLE_MODULE_DIR) / "FormProbe.dll", std::ios::binary);
+  ConsoleCopy Copy(std::string(std::istreambuf_iterator<char>(Probe), {}));
+  struct TCase {
+    std::string Script;
+    std::string Arguments;  // "%s" stands for the script file
+    int ExitCode;
+    std::vector<std::string> Expected;
+  };
+  const TCase Cases[] = {
+      {"show Answer\nclick Ask\nshow Answer\n> No\nclick Ask\nshow Answer\n",
+       "--open --rights AB --script %s", 0,
+       {"Answer: \"rights AB\"",
+        "[question] Probe\nGo on?\n> Yes\n(no answer given: the default)\n", "Answer: \"yes\"",
+        "> No\nAnswer: \"no\"", "The form is closed"}},
+      {"show Answer\nclick Nothing\nshow Answer\n", "--open --script %s", 2,
+       {"line 2: the form has no component \"Nothing\""}},
+      {"", "--open --script -", 0, {"The form is closed"}},
+      {"", "--open --service OTHER", 1, {"the module opened no form for the service \"OTHER\""}},
+      {"", "--open --script /no/such/script", 1, {"cannot read the script \"/no/such/script\""}},
+  };
+  for (const TCase& Case : Cases) {
+    const fs::path Script = Copy.Folder / "script.txt";
+    std::ofstream(Script) << Case.Script;
+    std::string Arguments = Case.Arguments;
+    if (auto At = Arguments.find("%s"); At != std::string::npos)
+      Arguments.replace(At, 2, Script.string());
+    TRun Run = RunConsole(Copy.Folder, Arguments);
+    EXPECT_EQ(Run.ExitCode, Case.ExitCode) << Arguments << "\n" << Run.Output;
+    for (const std::string& Expected : Case.Expected)
+      EXPECT_NE(Run.Output.find(Expected), std::string::npos) << Expected << "\n--\n" << Run.Output;
   }
 }
 

@@ -65,6 +65,16 @@ TEST(TCustomForm, CloseDoesWhatTheHandlersDecide) {
   }
 }
 
+TEST(TCustomForm, TheCloseBoxClosesTheForm) {
+  bool Destroyed = false;
+  auto* Form = new TClosingForm(nullptr, true, caFree, Destroyed);
+  Form->Show();
+  SendMessage(Form->Handle(), WM_CLOSE);
+  EXPECT_EQ(Form->Closes, 1);
+  Application->ProcessMessages();
+  EXPECT_TRUE(Destroyed);
+}
+
 TEST(TApplication, MainFormIsForgottenWhenItGoes) {
   ASSERT_EQ(Application->MainForm(), nullptr);
   auto* Console = Application->CreateForm<TForm>();

@@ -74,6 +74,21 @@ TEST(ListControlTest, SelectionFollowsItems) {
   EXPECT_EQ(Combo.ItemIndex(), -1);
 }
 
+TEST(ListControlTest, TheUsersClickOnAnItemSelectsItAndClicksTheList) {
+  TListBox List(nullptr);
+  List.Items()->SetCommaText("a,b");
+  struct TClicks {
+    void Clicked(TObject*) { Selected.push_back(List->ItemIndex()); }
+    TListBox* List;
+    std::vector<Integer> Selected;
+  } Clicks{&List, {}};
+  List.SetOnClick(MakeEvent<&TClicks::Clicked>(&Clicks));
+  List.SetItemIndex(0);
+  List.ClickItemByUser(1);
+  EXPECT_EQ(Clicks.Selected, std::vector<Integer>{1}) << "only the user's click fires";
+  EXPECT_THROW(List.ClickItemByUser(2), EListError);
+}
+
 TEST(TextControlTest, TextWritesPassThroughAReplacedProcedure) {
   TLabel Label(nullptr);
   TMemo Memo(nullptr);

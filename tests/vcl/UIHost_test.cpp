@@ -88,6 +88,34 @@ TEST(TerminalHost, PrintsEachBoxAndTakesOneScriptLinePerBox) {
     EXPECT_NE(Text.find(Expected), String::npos) << Expected << "\n--\n" << Text;
 }
 
+// Answers can join the script while it runs; a dialog without one says it took its default.
+TEST(TerminalHost, TakesAnswersGivenLaterAndSaysWhenItTookTheDefault) {
+  std::ostringstream Out;
+  TTerminalUIHost Host(Out);
+  Host.Answer("No");
+  EXPECT_EQ(Host.MessageBox(0, "Send?", "Mail", MB_YESNO), IDNO);
+  EXPECT_EQ(Host.MessageBox(0, "Send?", "Mail", MB_YESNO), IDYES);
+  String Value = "Omsk";
+  EXPECT_TRUE(Host.InputText("Clients", "Town", Value));
+  EXPECT_EQ(Out.str(), "[message] Mail\nSend?\n> No\n[message] Mail\nSend?\n> Yes\n"
+                       "(no answer given: the default)\n[input] Clients\nTown\n> Omsk\n"
+                       "(no answer given: the default)\n");
+}
+
+// A person at the terminal answers what the script leaves open.
+TEST(TerminalHost, AsksThePersonAtTheTerminalWhenNoScriptLineWaits) {
+  std::ostringstream Out;
+  std::istringstream Typed(" no \n");
+  TTerminalUIHost Host(Out);
+  Host.SetTerminal(&Typed);
+  Host.Answer("Yes");
+  EXPECT_EQ(Host.MessageBox(0, "Send?", "Mail", MB_YESNO), IDYES);
+  EXPECT_EQ(Host.MessageBox(0, "Send?", "Mail", MB_YESNO), IDNO);
+  EXPECT_EQ(Host.MessageBox(0, "Send?", "Mail", MB_YESNO), IDYES) << "the terminal is closed";
+  EXPECT_EQ(Out.str(), "[message] Mail\nSend?\n> Yes\n[message] Mail\nSend?\nanswer> > No\n"
+                       "[message] Mail\nSend?\nanswer> > Yes\n(no answer given: the default)\n");
+}
+
 TEST(TerminalHost, ReadsTheScriptFromTheNamedFile) {
   std::filesystem::path File =
       std::filesystem::temp_directory_path() / ("answers-" + std::to_string(::getpid()));
@@ -211,7 +239,7 @@ TEST(TerminalHost, TakesSeveralItemsByNumbersOrAllAndKeepsTheProposalOnABadLine)
   EXPECT_EQ(Chosen, (std::vector<Integer>{0, 2}));
   EXPECT_EQ(Out.str(),
             "[choice of several] Clients\nTowns\n  1. [x] Omsk\n  2. [ ] Moscow\n  3. [x] Tomsk\n"
-            "> 1. Omsk, 3. Tomsk\n");
+            "> 1. Omsk, 3. Tomsk\n(no answer given: the default)\n");
 }
 
 TEST_F(RecordingHostTest, AnswersChoicesOfSeveralFromTheirQueueThenTheProposal) {

@@ -110,7 +110,9 @@ TEST_F(DBGridTest, ScrollMessagesThroughTheWindowProcedureMoveTheCursor) {
                          {WM_VSCROLL, SB_ENDSCROLL, "Bob", 0},
                          {WM_HSCROLL, SB_LINEDOWN, "Bob", 1},
                          {WM_HSCROLL, SB_LINEDOWN, "Bob", 1},
-                         {WM_VSCROLL, SB_LINEUP, "Ann", 1}};
+                         {WM_VSCROLL, SB_LINEUP, "Ann", 1},
+                         {WM_VSCROLL, SB_BOTTOM, "Cid", 1},
+                         {WM_VSCROLL, SB_TOP, "Ann", 1}};
   for (const TCase& Case : Cases) {
     SendMessage(Grid.Handle(), Case.Msg, Case.Code);
     EXPECT_EQ(Clients.FieldByName("NAME")->AsString(), Case.Name);

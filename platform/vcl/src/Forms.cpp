@@ -122,6 +122,7 @@ void TCustomForm::WndProc(TMessage& Message) {
     Free(this);  // nothing of the form may be touched after this
     return;
   }
+  if (Message.Msg == WM_CLOSE) return Close();
   // The low four bits of a system command are the system's own.
   if (Message.Msg == WM_SYSCOMMAND && (Message.WParam & 0xFFF0) == SC_MAXIMIZE) {
     SetWindowState(wsMaximized);

@@ -140,6 +140,12 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TCustomListControl(AOwner,
                          {LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT}) {}
 
+void TCustomListBox::ClickItemByUser(Integer Index) {
+  ItemList().At(Index);
+  SetItemIndex(Index);
+  Click();
+}
+
 TCustomComboBox::TCustomComboBox(TComponent* AOwner)
     : TCustomListControl(AOwner,
                          {CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT}) {}

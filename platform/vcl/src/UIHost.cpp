@@ -166,13 +166,16 @@ Integer TTerminalUIHost::Choose(const String& Caption, const String& Prompt,
   for (size_t I = 0; I < Items.size(); ++I) FOut << "  " << I + 1 << ". " << Items[I] << "\n";
   Integer Answer = Default;
   String Line;
-  if (NextLine(Line)) {
+  const bool Answered = NextLine(Line);
+  if (Answered) {
     if (SameText(Line, "cancel")) Answer = -1;
     for (size_t I = 0; I < Items.size(); ++I)
       if (Line == IntToStr(Int64(I) + 1) || SameText(Line, Items[I])) Answer = Integer(I);
   }
   FOut << "> " << (Answer >= 0 && size_t(Answer) < Items.size() ? Items[size_t(Answer)] : "Cancel")
-       << "\n" << std::flush;
+       << "\n";
+  if (!Answered) TookDefault();
+  FOut << std::flush;
   return Answer;
 }
 
@@ -185,7 +188,9 @@ bool TTerminalUIHost::InputText(const String& Caption, const String& Prompt, Str
     return false;
   }
   if (Answered) Value = Line;
-  FOut << "> " << Value << "\n" << std::flush;
+  FOut << "> " << Value << "\n";
+  if (!Answered) TookDefault();
+  FOut << std::flush;
   return true;
 }
 
@@ -197,7 +202,8 @@ bool TTerminalUIHost::ChooseMany(const String& Caption, const String& Prompt,
     FOut << "  " << I + 1 << ". [" << (Ticked ? "x" : " ") << "] " << Items[I] << "\n";
   }
   String Line;
-  if (NextLine(Line) && SameText(Line, "cancel")) {
+  const bool Answered = NextLine(Line);
+  if (Answered && SameText(Line, "cancel")) {
     FOut << "> Cancel\n" << std::flush;
     return false;
   }
@@ -211,12 +217,22 @@ bool TTerminalUIHost::ChooseMany(const String& Caption, const String& Prompt,
   FOut << ">";
   for (size_t I = 0; I < Chosen.size(); ++I)
     FOut << (I ? ", " : " ") << Chosen[I] + 1 << ". " << Items[size_t(Chosen[I])];
-  FOut << (Chosen.empty() ? " (none)\n" : "\n") << std::flush;
+  FOut << (Chosen.empty() ? " (none)\n" : "\n");
+  if (!Answered) TookDefault();
+  FOut << std::flush;
   return true;
 }
 
+void TTerminalUIHost::TookDefault() { FOut << "(no answer given: the default)\n"; }
+
 bool TTerminalUIHost::NextLine(String& Line) {
-  if (FAnswers.empty()) return false;
+  if (FAnswers.empty()) {
+    if (!FTerminal) return false;
+    FOut << "answer> " << std::flush;
+    if (!std::getline(*FTerminal, Line)) return false;
+    Line = Trim(Line);
+    return true;
+  }
   Line = Trim(FAnswers.front());
   FAnswers.pop_front();
   return true;
@@ -226,13 +242,16 @@ Integer TTerminalUIHost::Ask(const String& Heading, const String& Text, UINT Fla
   FOut << TrimRight(Heading) << "\n" << Text << "\n";
   Integer Answer = DefaultButton(Flags);
   String Line;
-  if (NextLine(Line)) {
+  const bool Answered = NextLine(Line);
+  if (Answered) {
     if (Integer Named = ButtonNamed(Line, BoxButtons(Flags)))
       Answer = Named;
     else if (!Line.empty())
       FOut << "(\"" << Line << "\" is no button of this box)\n";
   }
-  FOut << "> " << ButtonName(Answer) << "\n" << std::flush;
+  FOut << "> " << ButtonName(Answer) << "\n";
+  if (!Answered) TookDefault();
+  FOut << std::flush;
   return Answer;
 }
 

@@ -2,7 +2,8 @@
 // Data grids: columns over the fields of a data source's data set. Nothing
 // is painted; a cell drawn (by PaintCell, as a repaint would) lands on the
 // grid's recording canvas. Scroll messages through the window procedure
-// move the data set (vertical) or the selected column (horizontal).
+// move the data set (vertical: a line, or to the top or bottom) or the
+// selected column (horizontal: a line).
 #include <memory>
 
 #include "db/DataSource.h"

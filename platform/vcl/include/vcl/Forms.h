@@ -94,7 +94,8 @@ protected:
   virtual void DoActivate();
   virtual void DoClose(TCloseAction& Action);
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  // CM_RELEASE frees the form; WM_SYSCOMMAND SC_MAXIMIZE maximizes it.
+  // CM_RELEASE frees the form; WM_CLOSE, the window's close box, closes it
+  // (Close); WM_SYSCOMMAND SC_MAXIMIZE maximizes it.
   void WndProc(TMessage& Message) override;
 
 private:

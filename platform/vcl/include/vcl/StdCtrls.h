@@ -162,6 +162,10 @@ class TCustomListBox : public TCustomListControl {
   RTL_CLASS(TCustomListBox, TCustomListControl)
 public:
   explicit TCustomListBox(TComponent* AOwner);
+
+  // The user clicks item Index: it becomes the selected one and OnClick
+  // fires. A bad index raises EListError.
+  void ClickItemByUser(Integer Index);
 };
 
 class TListBox : public TCustomListBox {

@@ -63,7 +63,8 @@ String IconName(UINT Flags);
 // Writes every box to a stream (icon kind and caption, the text, then the
 // answer) and takes the answers from a script: one line per box, a button
 // name (any case) or its number. A box gets its default button when there
-// is no script, the script has run out or the line names no button of it.
+// is no script, the script has run out or the line names no button of it;
+// a dialog that found no script line says that it took its default.
 // Progress changes print one line each; the script line "cancel progress"
 // (any case), when it is next, is the user cancelling at that change.
 // A choice takes an item's number (from 1) or text, a text dialog the whole
@@ -77,6 +78,14 @@ public:
   // EInOutError naming it.
   explicit TTerminalUIHost(std::ostream& Out, const String& AnswersFile = String());
   TTerminalUIHost(std::ostream& Out, std::istream& Answers);
+
+  // Line joins the script after the lines still waiting, the answer of a
+  // dialog to come.
+  void Answer(const String& Line) { FAnswers.push_back(Line); }
+  // A person at Terminal answers, at an "answer> " prompt, the dialogs that
+  // find no script line waiting; the line typed counts as a script line.
+  // Nil (the default): nobody is asked.
+  void SetTerminal(std::istream* Terminal) { FTerminal = Terminal; }
 
   Integer MessageBox(HWND Owner, const String& Text, const String& Caption, UINT Flags) override;
   void ShowMessage(const String& Text) override;
@@ -94,12 +103,16 @@ public:
                   std::vector<Integer>& Chosen) override;
 
 private:
-  // The next script line; false when the script has run out.
+  // The next script line, else the line the person at the terminal types;
+  // false when there is neither.
   bool NextLine(String& Line);
+  // Says, after the answer, that no script line gave it.
+  void TookDefault();
   Integer Ask(const String& Heading, const String& Text, UINT Flags);
 
   std::ostream& FOut;
   std::deque<String> FAnswers;
+  std::istream* FTerminal = nullptr;
 };
 
 // Records every call with its arguments. Boxes and choices are answered

@@ -43,6 +43,7 @@ struct TMinMaxInfo {
 
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_SETTEXT = 0x000C;  // LParam: NUL-terminated text
+inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
 // WParam: the virtual key; LParam: the modifier keys held with it, as the
 // shortcut bits Shift $2000, Ctrl $4000, Alt $8000.
@@ -86,6 +87,8 @@ inline constexpr Word VK_F1 = 0x70;
 inline constexpr Word VK_F12 = 0x7B;
 inline constexpr WPARAM SB_LINEUP = 0;
 inline constexpr WPARAM SB_LINEDOWN = 1;
+inline constexpr WPARAM SB_TOP = 6;
+inline constexpr WPARAM SB_BOTTOM = 7;
 inline constexpr WPARAM SB_ENDSCROLL = 8;
 
 // Message box styles: buttons, icon, default button, modality.

@@ -115,5 +115,8 @@ void TCustomDBGrid::WndProc(TMessage& Message) {
     return TCustomGrid::WndProc(Message);
   const Integer Step = Message.WParam == SB_LINEDOWN ? 1 : Message.WParam == SB_LINEUP ? -1 : 0;
   if (Message.Msg == WM_HSCROLL) return SetSelectedIndex(FSelectedIndex + Step);
-  if (FDataLink->Active() && Step) FDataLink->DataSet()->MoveBy(Step);
+  if (!FDataLink->Active()) return;
+  if (Message.WParam == SB_TOP) return FDataLink->DataSet()->First();
+  if (Message.WParam == SB_BOTTOM) return FDataLink->DataSet()->Last();
+  if (Step) FDataLink->DataSet()->MoveBy(Step);
 }
