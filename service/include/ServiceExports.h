@@ -4,7 +4,11 @@
 // NUL-terminated and owned by the module; callers never free or change them.
 #include <cstdint>
 
+#include "rtl/Types.h"
 #include "vcl/Graphics.h"
+
+class TForm;
+class TServiceHost;
 
 struct TReportInfo {
   const char* ID;
@@ -30,4 +34,7 @@ using TGetServiceList = const char* const* (*)();
 using TGetServiceAttribute = void (*)(TServiceAttribute* Attr, const char* Name);
 using TGetReportList = const TReportInfo* (*)(const char* Name);
 using TGetAccessList = const TAccessInfo* (*)(const char* Name);
+// The service's main form, not shown yet, or nil for an unknown name. AMode
+// is the access-rights string; Host is passed on to the form.
+using TInitServiceForm = TForm* (*)(const char* Name, const String& AMode, TServiceHost* Host);
 }
