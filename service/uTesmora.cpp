@@ -5,25 +5,9 @@
 #include "rtl/Strings.h"
 #include "uQuendaInt.h"
 #include "uServiceTables.h"
+#include "uStoredFormParts.h"
 
 namespace {
-
-template <class T>
-T* Place(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align = alNone) {
-  auto* Control = new T(Owner);
-  Control->SetName(Name);
-  Control->SetParent(Parent);
-  Control->SetAlign(Align);
-  return Control;
-}
-
-TTabSheet* AddPage(TComponent* Owner, TPageControl* Pages, const char* Name, const char* Caption) {
-  auto* Page = new TTabSheet(Owner);
-  Page->SetName(Name);
-  Page->SetPageControl(Pages);
-  Page->SetCaption(Caption);
-  return Page;
-}
 
 TDataSource* AddDataSource(TComponent* Owner, const char* Name, TDataSet* DataSet) {
   auto* Source = new TDataSource(Owner);
