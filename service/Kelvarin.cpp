@@ -1,4 +1,4 @@
-// The exports through which the console discovers the service.
+// The exports through which the console discovers the service and opens it.
 #include "ServiceExports.h"
 #include "rtl/Modules.h"
 #include "rtl/Resources.h"
@@ -9,6 +9,7 @@
 #include "uINIConfig.h"
 #include "uQRVResLib.h"
 #include "uServiceTables.h"
+#include "uTesmora.h"
 #include "uVortelineInt.h"
 
 namespace {
@@ -60,6 +61,19 @@ const TAccessInfo* GetAccessList(const char* Name) {
   if (IsFirstService(Name)) return AccessList;
   ShowServiceNotFound(Name);
   return nullptr;
+}
+
+TForm* InitServiceForm(const char* Name, const String& AMode, TServiceHost* Host) {
+  // The call's own reference to the rights string, released however it ends.
+  const String Mode = AMode;
+  const int Index = FindService(Name);
+  if (Index < 0) {
+    ShowServiceNotFound(Name);
+    return nullptr;
+  }
+  auto* Form = Construct<TTesmoraFrm>(Mode, Host, ServiceNames[Index], ServiceIcons[Index]);
+  Form->SetCaption(ServiceCaptions[Index]);
+  return Form;
 }
 
 }  // extern "C"

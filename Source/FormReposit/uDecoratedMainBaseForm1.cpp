@@ -11,24 +11,9 @@
 #include "uINIConfig.h"
 #include "uLongPathFiles.h"
 #include "uQRVResLib.h"
+#include "uStoredFormParts.h"
 
 namespace {
-
-template <class T>
-T* Place(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align = alNone) {
-  auto* Control = new T(Owner);
-  Control->SetName(Name);
-  Control->SetParent(Parent);
-  Control->SetAlign(Align);
-  return Control;
-}
-
-TTabSheet* AddPage(TComponent* Owner, TPageControl* Pages, const char* Name) {
-  auto* Page = new TTabSheet(Owner);
-  Page->SetName(Name);
-  Page->SetPageControl(Pages);
-  return Page;
-}
 
 const TColor TopPanelColor = TColor(0xC0DCC0);
 const TColor CurrentRecordColor = TColor(0xF0CAA6);

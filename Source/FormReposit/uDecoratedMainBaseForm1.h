@@ -252,6 +252,8 @@ protected:
 
   // Run state.
   bool FBusy = false;
+  // The current data set holds the rows of the master data set's ticked rows.
+  bool FGroupMode = false;
   TDateTime FRunStarted = 0;
   TDateTime FRunFinished = 0;
   TDateTime FLastRunRequest = 0;

@@ -4,9 +4,10 @@
 // NUL-terminated and owned by the module; callers never free or change them.
 #include <cstdint>
 
+#include "rtl/Types.h"
 #include "vcl/Graphics.h"
 
-class TCustomForm;
+class TForm;
 class TServiceHost;
 
 struct TReportInfo {
@@ -33,8 +34,7 @@ using TGetServiceList = const char* const* (*)();
 using TGetServiceAttribute = void (*)(TServiceAttribute* Attr, const char* Name);
 using TGetReportList = const TReportInfo* (*)(const char* Name);
 using TGetAccessList = const TAccessInfo* (*)(const char* Name);
-// The new service form, not shown, or nil for an unknown name; what its
-// construction raises passes out. Rights is the access-rights string.
-using TInitServiceForm = TCustomForm* (*)(const char* Name, const String& Rights,
-                                          TServiceHost* Host);
+// The service's main form, not shown yet, or nil for an unknown name. AMode
+// is the access-rights string; Host is passed on to the form.
+using TInitServiceForm = TForm* (*)(const char* Name, const String& AMode, TServiceHost* Host);
 }

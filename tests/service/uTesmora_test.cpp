@@ -1,0 +1,222 @@
+#include "uTesmora.h"
+
+#include <gtest/gtest.h>
+
+#include "../FormReposit/ServiceFormFixture.h"
+#include "Tarnwell/Translate.h"
+#include "Tarnwell/Ucomresources.h"
+#include "uQRVResLib.h"
+#include "uServiceTables.h"
+
+namespace {
+
+// The service's form as the module makes it.
+class TCouponForm : public TTesmoraFrm {
+  RTL_CLASS(TCouponForm, TTesmoraFrm)
+public:
+  TCouponForm(const String& AMode, TServiceHost* AHost)
+      : TTesmoraFrm(AMode, AHost, ServiceNames[0], ServiceIcons[0]) {}
+};
+
+class CouponForm : public ServiceFormTestOf<TCouponForm> {
+protected:
+  void SetUp() override {
+    ServiceFormTestOf::SetUp();
+    for (const char* Library : {"Quenda.dll", "Parvidle.dll"})
+      std::filesystem::create_symlink(BuiltConsoleFolder() / Library, Folder / Library);
+    InitializeQRVResLib();
+  }
+  void TearDown() override {
+    Form.reset();
+    FinalizeQRVResLib();
+    ServiceFormTestOf::TearDown();
+  }
+
+  // The user picks a button of a radio group.
+  static void Pick(TRadioGroup* Group, Integer Index) {
+    HandleInput([=] { Group->Buttons(Index)->SetChecked(true); });
+  }
+  void ShowGroups() { HandleInput([this] { Form->pgcClients->SelectPageByUser(Form->tsGroups); }); }
+  void ShowClients() {
+    HandleInput([this] { Form->pgcClients->SelectPageByUser(Form->tsClients); });
+  }
+  static void Click(TControl* Control) { HandleInput([=] { Control->Click(); }); }
+
+  // A column of the visible rows, joined by commas.
+  static String Rows(TDataSet* DataSet, const char* Field) {
+    String Joined;
+    TBookmark Here = DataSet->GetBookmark();
+    for (DataSet->First(); !DataSet->Eof(); DataSet->Next())
+      Joined += (Joined.empty() ? "" : ",") + DataSet->FieldByName(Field)->AsString();
+    if (!Here.empty()) DataSet->GotoBookmark(Here);
+    return Joined;
+  }
+  // The ids of the ticked visible rows.
+  static String Ticked(TDataSet* DataSet) {
+    String Joined;
+    for (DataSet->First(); !DataSet->Eof(); DataSet->Next())
+      if (DataSet->FieldByName("RCHECK")->AsString() == "+")
+        Joined += (Joined.empty() ? "" : ",") + DataSet->FieldByName("ID")->AsString();
+    return Joined;
+  }
+};
+
+TEST_F(CouponForm, OpensOnTheClientsWithTheGrantedReportsAndAllServices) {
+  TCouponForm* F = Open();
+  EXPECT_EQ(F->pgcClients->ActivePage(), F->tsClients);
+  EXPECT_EQ(F->CurrentDataSet(), F->OraQuery1);
+  EXPECT_FALSE(F->oqGroup->Active());
+  EXPECT_EQ(F->OraQuery1->Filter(), "WHO=1 AND IN_WORK=1");
+  EXPECT_EQ(Rows(F->OraQuery1, "ID"), "101,102,103,104,105,106,107,108,109,110,111,112");
+  EXPECT_EQ(F->TopPanel->Caption(), "[101] ООО «Северный путь»");
+  EXPECT_EQ(F->sttxtTopPanelL->Caption(), "[№ Клиента] Название");
+  ASSERT_EQ(F->RepItemBox->Count(), 3);
+  EXPECT_EQ(F->RepItemBox->Items()->Strings(1), "Реализация талонов по дате погашения");
+  TEditPanel* const Choosers[] = {F->edpSrvList1, F->edpSrvList2, F->edpSrvList3};
+  for (Integer I = 0; I < 3; ++I) {
+    EXPECT_TRUE(F->ServiceList(I)->IsAll);
+    EXPECT_EQ(Choosers[I]->Parent()->Parent(), F->ParamPageControl->Pages(I));
+  }
+  EXPECT_EQ(F->edpSrvList2->EditBox()->DisplayText(), TranslateAplText(rstrAll));
+  EXPECT_EQ(F->GetReportWho(), 1);
+  EXPECT_TRUE(Host.Calls().empty());
+}
+
+TEST_F(CouponForm, ClientKindStateAndChoiceMakeTheFilterInClientAndGroupMode) {
+  TCouponForm* F = Open();
+  const struct {
+    Integer Who, Selection, InWork;
+    const char* Clients;
+  } ClientCases[] = {
+      {0, 2, 0, "WHO=1 AND IN_WORK=1"},
+      {1, 1, 2, "WHO=0 AND (RCHECK='-')"},
+      {0, 0, 1, "WHO=1 AND (RCHECK='+') AND IN_WORK=0"},
+      {1, 2, 2, "WHO=0"},
+  };
+  for (const auto& C : ClientCases) {
+    Pick(F->WHOBox, C.Who);
+    Pick(F->SelectionBox, C.Selection);
+    Pick(F->InWorkBox, C.InWork);
+    EXPECT_EQ(F->OraQuery1->Filter(), C.Clients);
+    EXPECT_TRUE(F->OraQuery1->Filtered());
+  }
+
+  ShowGroups();
+  // The members follow the current group, narrowed by the client state too.
+  const struct {
+    Integer Who, Selection, InWork;
+    const char* Groups;
+    const char* Members;
+  } GroupCases[] = {
+      {0, 2, 0, "WHO=1", "ID_GROUP = 13 AND WHO=1 AND IN_WORK=1"},
+      {0, 2, 2, "WHO=1", "ID_GROUP = 13 AND WHO=1"},
+      {1, 2, 1, "WHO=0", "ID_GROUP = 22 AND WHO=0 AND IN_WORK=0"},
+      {1, 1, 0, "(RCHECK='-') AND WHO=0", "ID_GROUP = 22 AND WHO=0 AND IN_WORK=1"},
+      // No ticked group: the members keep the client state alone.
+      {0, 0, 0, "(RCHECK='+') AND WHO=1", "IN_WORK=1"},
+  };
+  for (const auto& C : GroupCases) {
+    Pick(F->WHOBox, C.Who);
+    Pick(F->SelectionBox, C.Selection);
+    Pick(F->InWorkBox, C.InWork);
+    EXPECT_EQ(F->oqGroup->Filter(), C.Groups);
+    EXPECT_EQ(F->oqGroupItem->Filter(), C.Members);
+  }
+}
+
+TEST_F(CouponForm, GroupsPageShowsTheFirstGroupsMembersAndTheClientsPageComesBack) {
+  TCouponForm* F = Open();
+  ShowGroups();
+  ASSERT_TRUE(F->oqGroup->Active());
+  EXPECT_EQ(F->CurrentDataSet(), F->oqGroupItem);
+  EXPECT_EQ(Rows(F->oqGroup, "ID"), "13,15,14,12");
+  EXPECT_EQ(Rows(F->oqGroupItem, "ID"), "106,112");
+  EXPECT_EQ(Rows(F->oqGroupItem, "Client_Full_Name"),
+            "[106] МУП «Горводоканал»,[112] ГБУЗ «Областная больница № 2»");
+  EXPECT_EQ(F->TopPanel->Caption(), "[13] Бюджетные организации");
+  EXPECT_EQ(F->sttxtTopPanelL->Caption(), "[№ группы] Название");
+
+  // Moving in the group list shows that group's members; the header names the group.
+  HandleInput([F] { F->oqGroup->Next(); });
+  EXPECT_EQ(Rows(F->oqGroupItem, "ID"), "");
+  HandleInput([F] { F->oqGroup->Last(); });
+  EXPECT_EQ(Rows(F->oqGroupItem, "ID"), "102,103,108,111");
+  HandleInput([F] { F->oqGroupItem->Next(); });
+  EXPECT_EQ(F->TopPanel->Caption(), "[12] Транспортные компании");
+
+  ShowClients();
+  EXPECT_EQ(F->CurrentDataSet(), F->OraQuery1);
+  EXPECT_EQ(F->nvgClients->DataSource(), F->dsClient);
+  EXPECT_EQ(F->OraQuery1->Filter(), "WHO=1 AND IN_WORK=1");
+}
+
+TEST_F(CouponForm, ASecondShowStartsInClientModeWithAllServices) {
+  TCouponForm* F = Open();
+  Host.AnswerMany(std::vector<Integer>{1});
+  Click(F->edpSrvList1->ActionButton());
+  ASSERT_EQ(F->edpSrvList1->EditBox()->Text(), "2");
+  ShowGroups();
+  HandleInput([F] { F->Hide(); });
+  HandleInput([F] { F->Show(); });
+  EXPECT_EQ(F->pgcClients->ActivePage(), F->tsClients);
+  EXPECT_EQ(F->CurrentDataSet(), F->OraQuery1);
+  EXPECT_EQ(F->nvgClients->DataSource(), F->dsClient);
+  EXPECT_EQ(F->OraQuery1->Filter(), "WHO=1 AND IN_WORK=1");
+  EXPECT_EQ(F->TopPanel->Caption(), "[101] ООО «Северный путь»");
+  // The new lists mean all services, and the panel says so.
+  EXPECT_TRUE(F->ServiceList(0)->IsAll);
+  EXPECT_EQ(F->edpSrvList1->EditBox()->Text(), "");
+  EXPECT_EQ(F->edpSrvList1->EditBox()->DisplayText(), TranslateAplText(rstrAll));
+}
+
+TEST_F(CouponForm, ServiceChooserShowsTheChosenIdsAndDeleteBringsBackAll) {
+  TCouponForm* F = Open();
+  TBoundMemo* Box = F->edpSrvList2->EditBox();
+  Host.AnswerMany(std::vector<Integer>{1, 4});
+  Click(F->edpSrvList2->ActionButton());
+  EXPECT_EQ(Box->Text(), "2,5");
+  EXPECT_FALSE(F->ServiceList(1)->IsAll);
+  EXPECT_EQ(F->ServiceList(1)->Count(), 2);
+  EXPECT_TRUE(F->ServiceList(0)->IsAll) << "the other reports keep theirs";
+
+  // A cancel changes nothing.
+  Host.AnswerMany(std::nullopt);
+  Click(F->edpSrvList2->ActionButton());
+  EXPECT_EQ(Box->Text(), "2,5");
+
+  Click(F->edpSrvList2->DeleteButton());
+  EXPECT_EQ(Box->Text(), "");
+  EXPECT_EQ(Box->DisplayText(), TranslateAplText(rstrAll));
+  EXPECT_TRUE(F->ServiceList(1)->IsAll);
+  EXPECT_EQ(F->ServiceList(1)->Count(), 0);
+}
+
+TEST_F(CouponForm, MarkingToolsTickClientsOrGroupsBySubPage) {
+  TCouponForm* F = Open();
+  Click(F->ToolButton2);
+  EXPECT_EQ(Ticked(F->OraQuery1), Rows(F->OraQuery1, "ID"));
+  Click(F->ToolButton4);
+  EXPECT_EQ(Ticked(F->OraQuery1), "");
+  ShowGroups();
+  Click(F->ToolButton2);
+  EXPECT_EQ(Ticked(F->oqGroup), "13,15,14,12");
+  EXPECT_EQ(Ticked(F->OraQuery1), "") << "members and clients stay as they were";
+  Click(F->ToolButton3);
+  EXPECT_EQ(Ticked(F->oqGroup), "");
+}
+
+TEST_F(CouponForm, SelectingByGroupTicksItsMembers) {
+  TCouponForm* F = Open();
+  EXPECT_TRUE(F->SelectClientFromGroup->Enabled());
+  Host.Answer(0);  // the first group of firms by name
+  Click(F->ToolButton6);
+  ASSERT_EQ(Host.Calls().size(), 1u);
+  EXPECT_EQ(Host.Calls()[0].Kind, TRecordingUIHost::ckChoose);
+  EXPECT_EQ(Host.Calls()[0].Text, "Выделить клиентов группы фирм:");
+  EXPECT_EQ(Ticked(F->OraQuery1), "106,112");
+
+  ShowGroups();
+  EXPECT_FALSE(F->SelectClientFromGroup->Enabled()) << "the action is for client mode";
+}
+
+}  // namespace
