@@ -1,4 +1,6 @@
 // The exports through which the console discovers the service and opens it.
+#include <type_traits>
+
 #include "ServiceExports.h"
 #include "rtl/Modules.h"
 #include "rtl/Resources.h"
@@ -63,7 +65,7 @@ const TAccessInfo* GetAccessList(const char* Name) {
   return nullptr;
 }
 
-TForm* InitServiceForm(const char* Name, const String& AMode, TServiceHost* Host) {
+TCustomForm* InitServiceForm(const char* Name, const String& AMode, TServiceHost* Host) {
   // The call's own reference to the rights string, released however it ends.
   const String Mode = AMode;
   const int Index = FindService(Name);
@@ -77,3 +79,5 @@ TForm* InitServiceForm(const char* Name, const String& AMode, TServiceHost* Host
 }
 
 }  // extern "C"
+
+static_assert(std::is_same_v<decltype(&InitServiceForm), TInitServiceForm>);

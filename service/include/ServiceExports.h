@@ -7,7 +7,7 @@
 #include "rtl/Types.h"
 #include "vcl/Graphics.h"
 
-class TForm;
+class TCustomForm;
 class TServiceHost;
 
 struct TReportInfo {
@@ -36,5 +36,5 @@ using TGetReportList = const TReportInfo* (*)(const char* Name);
 using TGetAccessList = const TAccessInfo* (*)(const char* Name);
 // The service's main form, not shown yet, or nil for an unknown name. AMode
 // is the access-rights string; Host is passed on to the form.
-using TInitServiceForm = TForm* (*)(const char* Name, const String& AMode, TServiceHost* Host);
+using TInitServiceForm = TCustomForm* (*)(const char* Name, const String& AMode, TServiceHost* Host);
 }

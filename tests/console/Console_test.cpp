@@ -119,11 +119,18 @@ TEST(Console, ErrorPathsExplainThemselvesAndLeakNothing) {
 }
 
 // Until the module exports the form's entry, opening it says what is missing.
-TEST(Console, OpenWithoutTheFormExportSaysWhatIsMissing) {
-  TRun Run = RunConsole(ConsoleDir(), "--open --script -");
-  EXPECT_EQ(Run.ExitCode, 1) << Run.Output;
-  EXPECT_NE(Run.Output.find("Kelvarin.dll\" has no InitServiceForm export"), std::string::npos)
-      << Run.Output;
+// The real module's service form, on a copy of the console's folder: two
+// clients ticked with Space through the script stay ticked on the server.
+TEST(Console, OpensTheServiceFormOfTheModuleAndTicksThroughTheScript) {
+  std::ifstream Module(ConsoleDir() / "Kelvarin.dll", std::ios::binary);
+  ConsoleCopy Copy(std::string(std::istreambuf_iterator<char>(Module), {}));
+  const fs::path Script = Copy.Folder / "tick.txt";
+  std::ofstream(Script) << "focus dbgClients\nkey Space\ngoto dbgClients next\nkey Space\n"
+                           "show dbgClients 3\nclose\n";
+  TRun Run = RunConsole(Copy.Folder, "--open --script '" + Script.string() + "'");
+  EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+  for (const char* Row : {"  1  + | [101]", "> 2  + | [102]", "  3  - | [103]", "The form is closed"})
+    EXPECT_NE(Run.Output.find(Row), std::string::npos) << Row << "\n" << Run.Output;
 }
 
 // The program opens a module's form and runs a script on it: dialogs answered

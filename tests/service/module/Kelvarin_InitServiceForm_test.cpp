@@ -72,7 +72,7 @@ protected:
   }
 
   template <class T>
-  static T* Find(TForm* Form, const char* Name) {
+  static T* Find(TCustomForm* Form, const char* Name) {
     auto* Component = dynamic_cast<T*>(Form->FindComponent(Name));
     EXPECT_NE(Component, nullptr) << Name;
     return Component;
@@ -114,8 +114,8 @@ TEST_F(ServiceModule, AnUnknownNameGetsTheBoxAndNoForm) {
 
 TEST_F(ServiceModule, TheServiceNameOpensTheFormWhoseTicksStayAfterClose) {
   const auto Notices = Console->ServiceHost().Notices().size();
-  TForm* Form = InitServiceForm("a65be366-01c4-4882-87af-a68bb7f89f77", "1",
-                                &Console->ServiceHost());
+  TCustomForm* Form = InitServiceForm("a65be366-01c4-4882-87af-a68bb7f89f77", "1",
+                                      &Console->ServiceHost());
   ASSERT_NE(Form, nullptr);
   EXPECT_EQ(Requests, 1);
   EXPECT_EQ(Form->ClassName(), "TTesmoraFrm");
