@@ -161,6 +161,14 @@ void ShowSettings(const TReportSettings& Panel, std::ostream& Out) {
       << Quoted(Panel.FldrSavingRep()) << ", send folder " << Quoted(Panel.FldrSendRep()) << "\n";
 }
 
+// Labels, static texts, and panels that show a text (a form's header line).
+bool ShowsText(const TComponent& Component) {
+  if (dynamic_cast<const TCustomLabel*>(&Component) || dynamic_cast<const TStaticText*>(&Component))
+    return true;
+  const auto* Panel = dynamic_cast<const TPanel*>(&Component);
+  return Panel && !Panel->Caption().empty();
+}
+
 String DateText(TDateTime Date) { return FormatDateTime("yyyy-mm-dd", Date); }
 
 // What the user sees of one component: a grid's first Rows rows (none: its
@@ -195,7 +203,7 @@ bool Describe(TComponent& Component, Integer Rows, bool Generic, std::ostream& O
   } else if (auto* Panel = dynamic_cast<TEditPanel*>(&Component)) {
     Out << Name << ": " << Panel->EditLabel()->Caption() << " "
         << Quoted(Panel->EditBox()->DisplayText()) << "\n";
-  } else if (dynamic_cast<TCustomLabel*>(&Component) || dynamic_cast<TStaticText*>(&Component)) {
+  } else if (ShowsText(Component)) {
     Out << Name << ": " << Quoted(static_cast<TControl&>(Component).Caption()) << "\n";
   } else if (auto* Control = dynamic_cast<TControl*>(&Component); Control && Generic) {
     Out << Name << " (" << Component.ClassName() << "): " << Quoted(Control->Caption())

@@ -74,7 +74,9 @@ const TVerbSyntax Syntax[] = {
 const TVerbSyntax& SyntaxOf(const String& Name) {
   for (const TVerbSyntax& Verb : Syntax)
     if (SameText(Name, Verb.Name)) return Verb;
-  throw EScriptError("unknown command \"" + Name + "\"");
+  String Names;
+  for (const TVerbSyntax& Verb : Syntax) Names += String(Names.empty() ? "" : ", ") + Verb.Name;
+  throw EScriptError("unknown command \"" + Name + "\" (the commands: " + Names + ", > ANSWER)");
 }
 
 bool IsOneOf(const String& Word, std::initializer_list<const char*> Choices) {

@@ -40,6 +40,8 @@ TScriptStatus RunScript(std::istream& In, TFormDriver& Driver, TTerminalUIHost& 
       }
       Err << E.Message() << "\n";
     }
+    // At the prompt nothing is left to do once the form has gone.
+    if (Interactive && !Driver.Form()) break;
   }
   if (Driver.Form()) RunLine("close", Driver, Host, Out);
   return ssDone;

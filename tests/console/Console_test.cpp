@@ -14,6 +14,8 @@
 #include <iterator>
 #include <optional>
 
+#include "oda/OraCursor.h"
+#include "oda/OraSession.h"
 #include "vcl/UIHost.h"
 
 namespace {
@@ -118,19 +120,105 @@ TEST(Console, ErrorPathsExplainThemselvesAndLeakNothing) {
   }
 }
 
-// Until the module exports the form's entry, opening it says what is missing.
-// The real module's service form, on a copy of the console's folder: two
-// clients ticked with Space through the script stay ticked on the server.
-TEST(Console, OpensTheServiceFormOfTheModuleAndTicksThroughTheScript) {
+std::string RealModule() {
   std::ifstream Module(ConsoleDir() / "Kelvarin.dll", std::ios::binary);
-  ConsoleCopy Copy(std::string(std::istreambuf_iterator<char>(Module), {}));
-  const fs::path Script = Copy.Folder / "tick.txt";
-  std::ofstream(Script) << "focus dbgClients\nkey Space\ngoto dbgClients next\nkey Space\n"
-                           "show dbgClients 3\nclose\n";
-  TRun Run = RunConsole(Copy.Folder, "--open --script '" + Script.string() + "'");
-  EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
-  for (const char* Row : {"  1  + | [101]", "> 2  + | [102]", "  3  - | [103]", "The form is closed"})
-    EXPECT_NE(Run.Output.find(Row), std::string::npos) << Row << "\n" << Run.Output;
+  return std::string(std::istreambuf_iterator<char>(Module), {});
+}
+
+// The ids of the rows of View that the marks table holds for Query, in order.
+std::string Marked(const fs::path& Database, const char* View, const char* Query) {
+  TOraSession Session(nullptr);
+  Session.SetServer(Database.string());
+  Session.SetUsername("KMR");
+  Session.Connect();
+  auto Cursor = Session.Connection()
+                    .Prepare("SELECT v.ID FROM KMR.x$order_lines_report x, KMR." + String(View) +
+                             " v WHERE x.name_query = '" + Query +
+                             "' AND v.rowid_query = x.rowid_query ORDER BY v.ID")
+                    ->Open({});
+  std::string Ids;
+  for (std::vector<Variant> Row; Cursor->Fetch(Row);)
+    Ids += (Ids.empty() ? "" : ",") + VarToStr(Row[0]);
+  return Ids;
+}
+
+// The coupon form of the real module, driven by an operator's scripts on the
+// demo database: each script runs in a console of its own on one copy of the
+// console's folder, so ticks and the period stay for the scripts after it.
+// What each prints is looked for in order; the marks table is read after it.
+TEST(Console, DrivesTheCouponFormThroughScriptsOnTheDemoDatabase) {
+  ConsoleCopy Copy(RealModule());
+  // The saved period comes back on the day it was saved.
+  std::ofstream(Copy.Folder / "Settings.ini") << "[COM_SETTINGS]\nCurrDay=1\n";
+  struct TCase {
+    std::string Script;
+    std::vector<std::string> Printed;
+    std::string Clients, Groups;  // marked afterwards
+  };
+  const TCase Cases[] = {
+      // The groups sub-page opens the group list on the first group's members.
+      {"show\nselect pgcClients \"Группы клиентов\"\nshow\nshow dbgGroupItem\n",
+       {"pgcClients: [tsClients", "dbgClients (OraQuery1): 12 rows, filter \"WHO=1 AND IN_WORK=1\"",
+        "dbgGroup: no data", "TopPanel: \"[13] Бюджетные организации\"",
+        "pgcClients: tsClients \"Клиенты\" [tsGroups", "dbgGroup (oqGroup): 4 rows, filter \"WHO=1\"",
+        "dbgGroupItem (oqGroupItem): 2 rows, filter \"ID_GROUP = 13 AND WHO=1 AND IN_WORK=1\"",
+        "> 1  [106] МУП «Горводоканал»", "  2  [112] ГБУЗ"},
+       "", ""},
+      // Client kind, state and choice in client mode, then in group mode.
+      {"select WHOBox \"Частные лица\"\nselect SelectionBox Невыделенные\nselect InWorkBox Все\n"
+       "show dbgClients 1\nselect WHOBox Фирмы\nselect SelectionBox Выделенные\n"
+       "select InWorkBox \"Не в работе\"\nshow dbgClients 1\nselect SelectionBox Все\n"
+       "select pgcClients tsGroups\ngoto dbgGroup last\nshow dbgGroupItem 1\nshow dbgGroup 1\n"
+       "select InWorkBox Все\nshow dbgGroupItem 1\nselect SelectionBox Невыделенные\n"
+       "show dbgGroup 1\n",
+       {"filter \"WHO=0 AND (RCHECK='-')\"", "filter \"WHO=1 AND (RCHECK='+') AND IN_WORK=0\"",
+        "filter \"ID_GROUP = 12 AND WHO=1 AND IN_WORK=0\"", "(oqGroup): 4 rows, filter \"WHO=1\"",
+        "filter \"ID_GROUP = 12 AND WHO=1\"\n", "filter \"(RCHECK='-') AND WHO=1\""},
+       "", ""},
+      // Two clients and a group ticked with Space.
+      {"focus dbgClients\nkey Space\ngoto dbgClients next\nkey Space\nshow dbgClients 3\n"
+       "select pgcClients tsGroups\nfocus dbgGroup\ngoto dbgGroup ID=12\nkey Space\nclose\n",
+       {"  1  + | [101]", "> 2  + | [102]", "  3  - | [103]", "The form is closed"},
+       "101,102", "12"},
+      // Two services for the first report; the delete button means all again.
+      {"select MainPageControl \"Параметры отчетов\"\n> 2,5\nclick edpSrvList1\n"
+       "show edpSrvList1\nclick edpSrvList1.delete\nshow edpSrvList1\n",
+       {"[choice of several] Услуги", "> 2. [2] АИ-95, 5. [5] ДТ\n",
+        "edpSrvList1: Услуги: \"2,5\"", "edpSrvList1: Услуги: \"Все\""},
+       "101,102", "12"},
+      // The clients of the first group of firms by name ticked.
+      {"> 1\nclick ToolButton6\nshow dbgClients 12\n",
+       {"[choice] Группы клиентов", "> [13] Бюджетные организации", "  6  + | [106]",
+        "  12  + | [112]"},
+       "101,102,106,112", "12"},
+      // The form left on the groups page with a period set...
+      {"period 2026-10-05 2026-11-20\nselect pgcClients tsGroups\n", {"The form is closed"},
+       "101,102,106,112", "12"},
+      // ...opens with that period, in client mode on the clients. (A closed form frees
+      // itself, so a second show of one form is for the form's own tests.)
+      {"show\n",
+       {"TopPanel: \"[101] ", "labRecCount: \" Записей: 12\"",
+        "ScrollDateTime: 2026-10-05 - 2026-11-20", "pgcClients: [tsClients",
+        "dbgClients (OraQuery1): 12 rows"},
+       "101,102,106,112", "12"},
+  };
+  for (const TCase& Case : Cases) {
+    const fs::path Script = Copy.Folder / "script.txt";
+    std::ofstream(Script) << Case.Script;
+    TRun Run = RunConsole(Copy.Folder, "--open --script '" + Script.string() + "'");
+    EXPECT_EQ(Run.ExitCode, 0) << Case.Script << Run.Output;
+    size_t At = 0;
+    for (const std::string& Expected : Case.Printed) {
+      const size_t Found = Run.Output.find(Expected, At);
+      EXPECT_NE(Found, std::string::npos) << Case.Script << "--\n" << Expected << "\n--\n"
+                                          << Run.Output;
+      if (Found != std::string::npos) At = Found + Expected.size();
+    }
+    EXPECT_EQ(Marked(Copy.Folder / "Kelvarin.db", "v_kmrclient", "OraQuery1"), Case.Clients)
+        << Case.Script;
+    EXPECT_EQ(Marked(Copy.Folder / "Kelvarin.db", "v_group", "oqGroup"), Case.Groups)
+        << Case.Script;
+  }
 }
 
 // The program opens a module's form and runs a script on it: dialogs answered

@@ -58,6 +58,8 @@ public:
     Settings->SetOnCurrentRecChange(Noting());
     Period = Make<TScrollDateTime>("Period");
     Period->SetOnChange(Noting());
+    Make<TPanel>("Header")->SetCaption("[2] Bob");
+    Make<TPanel>("Plain");
     RunBtn = Make<TButton>("RunBtn");
     RunBtn->SetEnabled(false);
     auto* Menu = new TPopupMenu(this);
@@ -161,7 +163,7 @@ TEST(FormDriver, CommandsReachTheControlsOwnUserPaths) {
       {"show\n",
        "",
        {"Form ReportsForm \"Отчеты\"", "Pages: [tsClients",
-        "WHOBox \"\":", "ReportSettings1: mode show", "Period: "},
+        "WHOBox \"\":", "ReportSettings1: mode show", "Period: ", "Header: \"[2] Bob\"\n"},
        ""},
       {"click RunBtn\n", "", {}, "line 1: RunBtn is disabled or hidden"},
       {"check RepItemBox 3\n", "", {}, "line 1: RepItemBox: item \"3\" is disabled"},

@@ -67,7 +67,7 @@ TEST(ScriptReader, ReadsEveryCommand) {
 
 TEST(ScriptReader, RefusesWhatIsNoCommandAndSaysWhy) {
   const std::pair<const char*, const char*> Cases[] = {
-      {"frobnicate x", "unknown command \"frobnicate\""},
+      {"frobnicate x", "unknown command \"frobnicate\" (the commands: show, click, "},
       {"click", "usage: click NAME"},
       {"click a b", "usage: click NAME"},
       {"click .next", "usage: click NAME"},

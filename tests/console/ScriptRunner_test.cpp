@@ -25,13 +25,13 @@ protected:
 
   // Runs Script on a newly opened form; what it printed and its errors are
   // left in Printed and Errors.
-  TScriptStatus Run(const String& Script) {
+  TScriptStatus Run(const String& Script, bool Interactive = false) {
     Printed.str("");
     Errors.str("");
     Form.reset();
     std::istringstream In(Script);
     TFormDriver Driver(*Open(), Printed);
-    const TScriptStatus Status = RunScript(In, Driver, Terminal, Printed, Errors, false);
+    const TScriptStatus Status = RunScript(In, Driver, Terminal, Printed, Errors, Interactive);
     // A closed form freed itself.
     if (!Driver.Form()) (void)Form.release();
     return Status;
@@ -104,7 +104,9 @@ TEST_F(ScriptRunnerTest, CommandsActThroughTheControlsAndRefuseWhatCannotRun) {
        ssRefused,
        {},
        "line 1: Label1 is a TLabel, not a control that takes the focus"},
-      {"key Ctrl+Q\nfrobnicate\n", ssRefused, {}, "line 2: unknown command \"frobnicate\""},
+      {"key Ctrl+Q\nfrobnicate\n", ssRefused, {},
+       "line 2: unknown command \"frobnicate\" (the commands: show, click, select, check, goto, "
+       "focus, key, period, mode, option, folder, wait, close, quit, > ANSWER)"},
   };
   for (const TCase& Case : Cases) {
     EXPECT_EQ(Run(Case.Script), Case.Status) << Case.Script << Errors.str();
@@ -119,6 +121,13 @@ TEST_F(ScriptRunnerTest, CommandsActThroughTheControlsAndRefuseWhatCannotRun) {
               Case.Status == ssDone || Out.find("The form is closed") != String::npos)
         << Case.Script;
   }
+}
+
+// At the prompt the console asks for nothing more once the form has closed.
+TEST_F(ScriptRunnerTest, AtThePromptTheRunEndsWhenTheFormCloses) {
+  EXPECT_EQ(Run("click OkBtn\nshow\n", true), ssDone);
+  EXPECT_EQ(Errors.str(), "");
+  EXPECT_EQ(Printed.str(), "console> The form is closed\n");
 }
 
 }  // namespace

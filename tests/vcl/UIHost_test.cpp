@@ -116,6 +116,33 @@ TEST(TerminalHost, AsksThePersonAtTheTerminalWhenNoScriptLineWaits) {
                        "[message] Mail\nSend?\nanswer> > Yes\n(no answer given: the default)\n");
 }
 
+// A typed line that names no answer is reported and the person asked again;
+// a script's line is used up and the default stands.
+TEST(TerminalHost, AsksThePersonAgainUntilTheLineNamesAnAnswer) {
+  std::ostringstream Out;
+  std::istringstream Typed("maybe\nno\n5\nmoscow\n2 3\n1,3\n");
+  TTerminalUIHost Host(Out);
+  Host.SetTerminal(&Typed);
+  EXPECT_EQ(Host.MessageBox(0, "Send?", "Mail", MB_YESNO), IDNO);
+  const std::vector<String> Towns{"Omsk", "Moscow", "Tomsk"};
+  EXPECT_EQ(Host.Choose("Clients", "Town", Towns, -1), 1);
+  std::vector<Integer> Chosen{1};
+  EXPECT_TRUE(Host.ChooseMany("Clients", "Towns", Towns, Chosen));
+  EXPECT_EQ(Chosen, (std::vector<Integer>{0, 2}));
+  Host.Answer("Paris");
+  EXPECT_EQ(Host.Choose("Clients", "Town", Towns, 2), 2);
+  const String Text = Out.str();
+  for (const char* Expected :
+       {"answer> (\"maybe\" is no button of this box)\nanswer> > No\n",
+        "answer> (\"5\" is no item of this choice: a number from 1 to 3, an item's text or "
+        "\"cancel\")\nanswer> > Moscow\n",
+        "answer> (\"2 3\" names no items of this choice: numbers from 1 to 3 separated by commas, "
+        "\"all\" or \"cancel\")\nanswer> > 1. Omsk, 3. Tomsk\n",
+        "  3. Tomsk\n(\"Paris\" is no item of this choice: a number from 1 to 3, an item's text or "
+        "\"cancel\")\n> Tomsk\n"})
+    EXPECT_NE(Text.find(Expected), String::npos) << Expected << "\n--\n" << Text;
+}
+
 TEST(TerminalHost, ReadsTheScriptFromTheNamedFile) {
   std::filesystem::path File =
       std::filesystem::temp_directory_path() / ("answers-" + std::to_string(::getpid()));

@@ -165,13 +165,23 @@ Integer TTerminalUIHost::Choose(const String& Caption, const String& Prompt,
   FOut << TrimRight("[choice] " + Caption) << "\n" << Prompt << "\n";
   for (size_t I = 0; I < Items.size(); ++I) FOut << "  " << I + 1 << ". " << Items[I] << "\n";
   Integer Answer = Default;
-  String Line;
-  const bool Answered = NextLine(Line);
-  if (Answered) {
-    if (SameText(Line, "cancel")) Answer = -1;
-    for (size_t I = 0; I < Items.size(); ++I)
-      if (Line == IntToStr(Int64(I) + 1) || SameText(Line, Items[I])) Answer = Integer(I);
-  }
+  const bool Answered = NextAnswer(
+      [&](const String& Line) {
+        if (SameText(Line, "cancel")) {
+          Answer = -1;
+          return true;
+        }
+        for (size_t I = 0; I < Items.size(); ++I)
+          if (Line == IntToStr(Int64(I) + 1) || SameText(Line, Items[I])) {
+            Answer = Integer(I);
+            return true;
+          }
+        return Line.empty();
+      },
+      [&](const String& Line) {
+        return "(\"" + Line + "\" is no item of this choice: a number from 1 to " +
+               IntToStr(Int64(Items.size())) + ", an item's text or \"cancel\")";
+      });
   FOut << "> " << (Answer >= 0 && size_t(Answer) < Items.size() ? Items[size_t(Answer)] : "Cancel")
        << "\n";
   if (!Answered) TookDefault();
@@ -182,7 +192,8 @@ Integer TTerminalUIHost::Choose(const String& Caption, const String& Prompt,
 bool TTerminalUIHost::InputText(const String& Caption, const String& Prompt, String& Value) {
   FOut << TrimRight("[input] " + Caption) << "\n" << Prompt << "\n";
   String Line;
-  const bool Answered = NextLine(Line);
+  bool Typed;
+  const bool Answered = NextLine(Line, Typed);
   if (Answered && SameText(Line, "cancel")) {
     FOut << "> Cancel\n" << std::flush;
     return false;
@@ -201,18 +212,21 @@ bool TTerminalUIHost::ChooseMany(const String& Caption, const String& Prompt,
     const bool Ticked = std::find(Chosen.begin(), Chosen.end(), Integer(I)) != Chosen.end();
     FOut << "  " << I + 1 << ". [" << (Ticked ? "x" : " ") << "] " << Items[I] << "\n";
   }
-  String Line;
-  const bool Answered = NextLine(Line);
-  if (Answered && SameText(Line, "cancel")) {
+  bool Cancelled = false;
+  const bool Answered = NextAnswer(
+      [&](const String& Line) {
+        Cancelled = SameText(Line, "cancel");
+        auto Named = NumberedItems(Line, Items.size());
+        if (Named) Chosen = std::move(*Named);
+        return Line.empty() || Cancelled || Named;
+      },
+      [&](const String& Line) {
+        return "(\"" + Line + "\" names no items of this choice: numbers from 1 to " +
+               IntToStr(Int64(Items.size())) + " separated by commas, \"all\" or \"cancel\")";
+      });
+  if (Cancelled) {
     FOut << "> Cancel\n" << std::flush;
     return false;
-  }
-  if (!Line.empty()) {
-    if (auto Named = NumberedItems(Line, Items.size()))
-      Chosen = std::move(*Named);
-    else
-      FOut << "(\"" << Line << "\" names no items of this choice: numbers from 1 to "
-           << Items.size() << " separated by commas, \"all\" or \"cancel\")\n";
   }
   FOut << ">";
   for (size_t I = 0; I < Chosen.size(); ++I)
@@ -225,8 +239,9 @@ bool TTerminalUIHost::ChooseMany(const String& Caption, const String& Prompt,
 
 void TTerminalUIHost::TookDefault() { FOut << "(no answer given: the default)\n"; }
 
-bool TTerminalUIHost::NextLine(String& Line) {
-  if (FAnswers.empty()) {
+bool TTerminalUIHost::NextLine(String& Line, bool& Typed) {
+  Typed = FAnswers.empty();
+  if (Typed) {
     if (!FTerminal) return false;
     FOut << "answer> " << std::flush;
     if (!std::getline(*FTerminal, Line)) return false;
@@ -238,17 +253,28 @@ bool TTerminalUIHost::NextLine(String& Line) {
   return true;
 }
 
+bool TTerminalUIHost::NextAnswer(const std::function<bool(const String&)>& Take,
+                                 const std::function<String(const String&)>& Refusal) {
+  String Line;
+  for (bool Typed; NextLine(Line, Typed);) {
+    if (Take(Line)) return true;
+    FOut << Refusal(Line) << "\n";
+    // A script's line is used up; the person is asked again.
+    if (!Typed) return true;
+  }
+  return false;
+}
+
 Integer TTerminalUIHost::Ask(const String& Heading, const String& Text, UINT Flags) {
   FOut << TrimRight(Heading) << "\n" << Text << "\n";
   Integer Answer = DefaultButton(Flags);
-  String Line;
-  const bool Answered = NextLine(Line);
-  if (Answered) {
-    if (Integer Named = ButtonNamed(Line, BoxButtons(Flags)))
-      Answer = Named;
-    else if (!Line.empty())
-      FOut << "(\"" << Line << "\" is no button of this box)\n";
-  }
+  const bool Answered = NextAnswer(
+      [&](const String& Line) {
+        const Integer Named = ButtonNamed(Line, BoxButtons(Flags));
+        if (Named) Answer = Named;
+        return Named || Line.empty();
+      },
+      [](const String& Line) { return "(\"" + Line + "\" is no button of this box)"; });
   FOut << "> " << ButtonName(Answer) << "\n";
   if (!Answered) TookDefault();
   FOut << std::flush;

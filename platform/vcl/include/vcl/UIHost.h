@@ -4,6 +4,7 @@
 // terminal host; tests install a recording host that answers from a queue.
 // No host ever waits for a person who is not there.
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -71,7 +72,9 @@ String IconName(UINT Flags);
 // line; "cancel" (any case) cancels either, and without a script line the
 // default item or the proposed text stands. A choice of several takes the
 // items' numbers separated by commas, or "all"; a line that is neither (a
-// number out of range too) is reported and the proposal stands.
+// number out of range too) is reported and the proposal stands. A line
+// the person at the terminal types that names no answer is reported and
+// the person asked again.
 class TTerminalUIHost : public TUIHost {
 public:
   // An empty AnswersFile means no script; one that cannot be read raises
@@ -103,9 +106,14 @@ public:
                   std::vector<Integer>& Chosen) override;
 
 private:
-  // The next script line, else the line the person at the terminal types;
-  // false when there is neither.
-  bool NextLine(String& Line);
+  // The next script line, else the line the person at the terminal types
+  // (Typed); false when there is neither.
+  bool NextLine(String& Line, bool& Typed);
+  // Lines until one that Take takes; what it refuses is reported with
+  // Refusal's text. A script's line is used up all the same, and the
+  // person at the terminal is asked again. False when no line came.
+  bool NextAnswer(const std::function<bool(const String&)>& Take,
+                  const std::function<String(const String&)>& Refusal);
   // Says, after the answer, that no script line gave it.
   void TookDefault();
   Integer Ask(const String& Heading, const String& Text, UINT Flags);
