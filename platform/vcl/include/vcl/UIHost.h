@@ -69,8 +69,9 @@ String IconName(UINT Flags);
 // Progress changes print one line each; the script line "cancel progress"
 // (any case), when it is next, is the user cancelling at that change.
 // A choice takes an item's number (from 1) or text, a text dialog the whole
-// line; "cancel" (any case) cancels either, and without a script line the
-// default item or the proposed text stands. A choice of several takes the
+// line; "cancel" (any case) cancels either, and without a script line, or
+// with a line that names no item (reported), the default item or the
+// proposed text stands. A choice of several takes the
 // items' numbers separated by commas, or "all"; a line that is neither (a
 // number out of range too) is reported and the proposal stands. A line
 // the person at the terminal types that names no answer is reported and
