@@ -24,11 +24,15 @@ String Quoted(const String& Text) { return "\"" + Text + "\""; }
 
 [[noreturn]] void Refuse(const String& Message) { throw EScriptError(Message); }
 
-// Visible and enabled up to its form, as a control must be to take a click.
+// Visible and enabled up to its form, and on the shown page of every page
+// control it lies in, as a control must be to take a click.
 bool Reachable(const TControl* Control) {
   for (const TControl* C = Control; C; C = C->Parent()) {
     if (!C->Enabled()) return false;
     if (!C->Visible() && !dynamic_cast<const TCustomForm*>(C)) return false;
+    if (auto* Page = dynamic_cast<const TTabSheet*>(C);
+        Page && Page->PageControl() && Page->PageControl()->ActivePage() != Page)
+      return false;
   }
   return true;
 }

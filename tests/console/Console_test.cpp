@@ -192,7 +192,9 @@ TEST(Console, DrivesTheCouponFormThroughScriptsOnTheDemoDatabase) {
         "  12  + | [112]"},
        "101,102,106,112", "12"},
       // The form left on the groups page with a period set...
-      {"period 2026-10-05 2026-11-20\nselect pgcClients tsGroups\n", {"The form is closed"},
+      {"select MainPageControl \"Параметры отчетов\"\nperiod 2026-10-05 2026-11-20\n"
+       "select MainPageControl Клиенты\nselect pgcClients tsGroups\n",
+       {"The form is closed"},
        "101,102,106,112", "12"},
       // ...opens with that period, in client mode on the clients. (A closed form frees
       // itself, so a second show of one form is for the form's own tests.)

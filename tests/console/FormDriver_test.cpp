@@ -39,6 +39,10 @@ public:
       Sheet->SetCaption(Name == String("tsClients") ? "Клиенты" : "Группы клиентов");
       Sheet->SetPageControl(Pages);
     }
+    auto* GroupsBtn = new TButton(this);
+    GroupsBtn->SetName("GroupsBtn");
+    GroupsBtn->SetParent(Pages->Pages(1));
+    GroupsBtn->SetOnClick(Noting());
     WHOBox = Make<TRadioGroup>("WHOBox");
     WHOBox->Items()->SetCommaText("Фирмы,\"Частные лица\"");
     WHOBox->SetItemIndex(0);
@@ -166,6 +170,9 @@ TEST(FormDriver, CommandsReachTheControlsOwnUserPaths) {
         "WHOBox \"\":", "ReportSettings1: mode show", "Period: ", "Header: \"[2] Bob\"\n"},
        ""},
       {"click RunBtn\n", "", {}, "line 1: RunBtn is disabled or hidden"},
+      // A control on a page that is not shown takes no click.
+      {"click GroupsBtn\n", "", {}, "line 1: GroupsBtn is disabled or hidden"},
+      {"select Pages tsGroups\nclick GroupsBtn\n", "Pages GroupsBtn", {}, ""},
       {"check RepItemBox 3\n", "", {}, "line 1: RepItemBox: item \"3\" is disabled"},
       {"select Pages Отчеты\n", "", {}, "line 1: Pages has no page \"Отчеты\""},
       {"select WHOBox 3\n", "", {}, "line 1: WHOBox has no item \"3\""},
