@@ -445,8 +445,10 @@ void TFormDriver::Focus(const TScriptCommand& Command) {
 void TFormDriver::Key(const TScriptCommand& Command) {
   for (const TKeyStroke& Stroke : Command.Keys) {
     TCustomForm& Form = Alive();
+    // A control left on a page that is no longer shown has lost the focus.
     TWinControl* Focused = FocusedControl();
-    TWinControl* Target = Focused && GetParentForm(Focused) == &Form ? Focused : &Form;
+    TWinControl* Target =
+        Focused && GetParentForm(Focused) == &Form && Reachable(Focused) ? Focused : &Form;
     if (!Target->Focused() && !Target->CanFocus()) Refuse(Target->Name() + " cannot take keys");
     PressKey(Target, Stroke.Key, Stroke.Shift);
   }

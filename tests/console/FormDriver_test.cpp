@@ -43,6 +43,7 @@ public:
     GroupsBtn->SetName("GroupsBtn");
     GroupsBtn->SetParent(Pages->Pages(1));
     GroupsBtn->SetOnClick(Noting());
+    GroupsBtn->SetOnKeyDown(MakeEvent<&TReportsForm::KeyNoted>(this));
     WHOBox = Make<TRadioGroup>("WHOBox");
     WHOBox->Items()->SetCommaText("Фирмы,\"Частные лица\"");
     WHOBox->SetItemIndex(0);
@@ -116,6 +117,7 @@ private:
   void Note(TObject* Sender) {
     Events += (Events.empty() ? "" : " ") + static_cast<TComponent*>(Sender)->Name();
   }
+  void KeyNoted(TObject* Sender, Word& Key, TShiftState Shift) { Note(Sender); }
   void Deleted(TObject* Sender, bool& Flag) {
     Note(Sender);
     Flag = true;
@@ -173,6 +175,8 @@ TEST(FormDriver, CommandsReachTheControlsOwnUserPaths) {
       // A control on a page that is not shown takes no click.
       {"click GroupsBtn\n", "", {}, "line 1: GroupsBtn is disabled or hidden"},
       {"select Pages tsGroups\nclick GroupsBtn\n", "Pages GroupsBtn", {}, ""},
+      {"select Pages tsGroups\nfocus GroupsBtn\nkey Enter\nselect Pages tsClients\nkey Enter\n",
+       "Pages GroupsBtn Pages", {}, ""},
       {"check RepItemBox 3\n", "", {}, "line 1: RepItemBox: item \"3\" is disabled"},
       {"select Pages Отчеты\n", "", {}, "line 1: Pages has no page \"Отчеты\""},
       {"select WHOBox 3\n", "", {}, "line 1: WHOBox has no item \"3\""},
