@@ -5,11 +5,9 @@
 #include "oda/OraQuery.h"
 #include "rtl/Strings.h"
 #include "uComFunctions.h"
+#include "uCouponReportFactory.h"
 #include "uINIConfig.h"
 #include "uVortelineInt.h"
-#include "uEXLTesmoraClient.h"
-#include "uEXLTesmoraRealiz.h"
-#include "uEXLTesmoraUnrealiz.h"
 #include "uServiceTables.h"
 
 namespace {
@@ -51,43 +49,21 @@ void FillChosenClients(TOraSession& Session, const String& Shema, const TCouponR
   Source.Open();
   DefineTempReportFields(&Chosen);
   Chosen.CreateDataSet();
-  for (; !Source.Eof(); Source.Next()) {
-    Chosen.Append();
-    Chosen.FieldByName("RCHECK")->SetAsString("+");
-    for (const char* Name : {"NAME", "ID", "WHO", "NAME_FOR_REPORT"})
-      Chosen.FieldByName(Name)->SetValue(Source.FieldByName(Name)->Value());
-    Chosen.FieldByName("id_group")->SetAsFloat(Run.GroupMode ? Source.FieldByName("GROUP_ID")->AsFloat() : 0);
-    Chosen.FieldByName("name_group")->SetAsString(Run.GroupMode ? Source.FieldByName("GROUP_FULL_NAME")->AsString() : "");
-    Chosen.Post();
-  }
+  for (; !Source.Eof(); Source.Next())
+    AppendChosenClient(&Chosen, &Source, Run.GroupMode ? Source.FieldByName("GROUP_ID")->AsFloat() : 0,
+                       Run.GroupMode ? Source.FieldByName("GROUP_FULL_NAME")->AsString() : String());
 }
 
 TEXLBaseTesmoraReport* CreateCouponReport(TComponent* Owner, TOraSession& Session, const String& Shema,
                                           TDataSet* Chosen, const TCouponRun& Run) {
-  TEXLBaseTesmoraReport* Module = nullptr;
-  switch (Run.Report) {
-    case 0: Module = Construct<TEXLTesmoraClient>(Owner, &Session, Shema, Chosen); break;
-    case 1: Module = Construct<TEXLTesmoraRealiz>(Owner, &Session, Shema, Chosen); break;
-    case 2: Module = Construct<TEXLTesmoraUnrealiz>(Owner, &Session, Shema, Chosen); break;
-    default: throw std::invalid_argument("no coupon report number " + std::to_string(Run.Report));
-  }
-  Module->FNeedSrvList = Run.NeedSrvList;
-  Module->FClientGroupMode = Run.GroupMode;
-  Module->FWho = Run.Who;
+  TEXLBaseTesmoraReport* Module =
+      CreateCouponModule(Run.Report, Owner, &Session, Shema, Chosen, {Run.NeedSrvList, Run.GroupMode, Run.Who});
+  if (!Module) throw std::invalid_argument("no coupon report number " + std::to_string(Run.Report));
   return Module;
 }
 
 String CouponReportTitle(Integer Report) { return ReportList[Report].Caption; }
 
 IPtr<IServiceReport> PrepareCouponReport(TEXLBaseTesmoraReport* Module, const TCouponRun& Run) {
-  try {
-    if (Module->GetTitle().empty()) Module->SetTitle(CouponReportTitle(Run.Report));
-    Module->SetPeriod(Run.From, Run.To);
-    Module->UseCurrentRecord = false;
-    Module->Prepare();
-  } catch (...) {
-    Free(Module);
-    throw;
-  }
-  return IPtr<IServiceReport>(Module);
+  return PrepareCouponModule(Module, CouponReportTitle(Run.Report), Run.From, Run.To, false);
 }

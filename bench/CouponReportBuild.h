@@ -1,9 +1,10 @@
 #pragma once
-// Builds a coupon report the way the service form's report factory does:
-// the chosen clients copied into the chosen-clients data set, the report
-// module made on the session and schema with its four settings, then title,
-// period, current-record switch and Prepare; the caller saves the report
-// through the interface it gets back. Shared by the bench and the tests.
+// Builds a coupon report with the service form's own factory steps
+// (uCouponReportFactory): the chosen clients copied into the chosen-clients
+// data set, the report module made on the session and schema with its
+// settings, then title, period, current-record switch and Prepare; the
+// caller saves the report through the interface it gets back. Shared by the
+// bench and the tests.
 #include <vector>
 
 #include "db/ClientDataSet.h"

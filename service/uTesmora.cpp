@@ -2,7 +2,11 @@
 
 #include <initializer_list>
 
+#include "Tarnwell/Translate.h"
+#include "Tarnwell/Ucomresources.h"
+#include "rtl/Format.h"
 #include "rtl/Strings.h"
+#include "uCouponReportFactory.h"
 #include "uQuendaInt.h"
 #include "uServiceTables.h"
 #include "uStoredFormParts.h"
@@ -62,6 +66,26 @@ void AddFields(TComponent* Owner, TOraQuery* Query, std::initializer_list<TField
 }
 
 const char ClientLabel[] = "[№ Клиента] Название";
+
+// A procedure of the temporary id table; the form puts its schema in place
+// of the owner.
+TOraStoredProc* AddTempIdProc(TComponent* Owner, const char* Name, const char* Procedure,
+                              std::initializer_list<std::pair<const char*, TFieldType>> Params) {
+  const String Call = String("xxxx.TEMPORARY_TABLES_PACK.") + Procedure;
+  String Arguments;
+  for (const auto& Param : Params) Arguments += (Arguments.empty() ? ":" : ", :") + String(Param.first);
+  auto* Proc = new TOraStoredProc(Owner);
+  Proc->SetName(Name);
+  Proc->SetStoredProcName(Call);
+  Proc->SQL().Add("begin");
+  Proc->SQL().Add(Call + "(" + Arguments + ");");
+  Proc->SQL().Add("end;");
+  for (const auto& Param : Params) Proc->ParamByName(Param.first)->SetDataType(Param.second);
+  return Proc;
+}
+
+// The temporary id table's type key of each report's services.
+const char* const TempIdTypes[] = {"REP_KESTRAM_CLIENT", "REP_KESTRAM_REALIZ", "REP_KESTRAM_UNREALIZ"};
 
 }  // namespace
 
@@ -165,6 +189,13 @@ TTesmoraFrm::TTesmoraFrm(const String& AMode, TServiceHost* AHost, const char* A
              {"REAL_ADDRESS", fsText, 255, "", false},
              {"BLOCK_DAY", fsText, 4000, "", false},
              {"BLOCK_MONTH", fsText, 4000, "", false}});
+
+  DS_TempReport = new TClientDataSet(this);
+  DS_TempReport->SetName("DS_TempReport");
+  DefineTempReportFields(DS_TempReport);
+  ospClearTempId = AddTempIdProc(this, "ospClearTempId", "CLEAR_X$TEMP_ID", {{"P_TYPE", ftString}});
+  ospInsertTempId = AddTempIdProc(this, "ospInsertTempId", "INS_X$TEMP_ID",
+                                  {{"P_TYPE", ftString}, {"P_ID", ftFloat}});
 
   dsClient = AddDataSource(this, "dsClient", OraQuery1);
   dsGroup = AddDataSource(this, "dsGroup", oqGroup);
@@ -455,6 +486,79 @@ void TTesmoraFrm::ActionList1Update(TCustomAction* Action, bool& Handled) {
 }
 
 Byte TTesmoraFrm::GetReportWho() { return WHOBox->ItemIndex() == 0 ? 1 : 0; }
+
+// ---- report run -------------------------------------------------------------
+
+void TTesmoraFrm::FormReport(TRepCaptionItem* AItem, IPtr<IServiceReport>& AReport) {
+  AReport = nullptr;
+  const Integer No = AItem->ReportNo;
+  TEXLBaseTesmoraReport* Module = nullptr;
+  if (No >= 0 && No < ReportCount) {
+    TDBItemList* Services = FServiceLists[No].get();
+    FillTempIds(TempIdTypes[No], Services);
+    Module = CreateCouponModule(No, this, GetSession(), GetShema(), DS_TempReport,
+                                {Services && !Services->IsAll, FGroupMode, GetReportWho()});
+  }
+  if (!Module) {
+    String Title;
+    AItem->GetNumberedTitle(Title);
+    ShowMessageKind(Format(TranslateAplText(rstr_rep_not_reliaz), {Title}), 0);
+    return;
+  }
+  AReport = PrepareCouponModule(Module, AItem->Title, GetBeginDate(), GetEndDate(),
+                                ReportSettings1->UseCurrentRecord());
+}
+
+void TTesmoraFrm::FillTempIds(const String& AType, TDBItemList* AList) {
+  const String Type = Trim(AType);
+  ospClearTempId->ParamByName("P_TYPE")->SetAsString(Type);
+  ospClearTempId->ExecProc();
+  if (!AList || AList->IsAll) return;
+  for (Integer I = 0; I < AList->Count(); ++I) {
+    ospInsertTempId->ParamByName("P_TYPE")->SetAsString(Type);
+    ospInsertTempId->ParamByName("P_ID")->SetAsFloat(AList->Item(I)->GetID());
+    ospInsertTempId->ExecProc();
+  }
+}
+
+TDataSet* TTesmoraFrm::GetReportDataSet(TDataSet* ASource, bool AAllRows) {
+  DS_TempReport->Close();
+  DS_TempReport->CreateDataSet();
+  TDataSet* Groups = oqGroup;  // the master data set in group mode
+  const auto GroupId = [Groups] { return double(Groups->FieldByName("ID")->AsInteger()); };
+  const auto GroupName = [Groups] { return Groups->FieldByName("Group_Full_Name")->AsString(); };
+  if (FGroupMode && AAllRows && !ReportSettings1->UseCurrentRecord()) {
+    // A whole run: every member of every ticked group, group by group. A
+    // per-record run gets only its current member, below.
+    for (Groups->First(); !Groups->Eof(); Groups->Next())
+      for (ASource->First(); !ASource->Eof(); ASource->Next())
+        AppendTempReportRow(ASource, GroupId(), GroupName());
+  } else {
+    const double Id = FGroupMode ? GroupId() : 0;
+    const String Name = FGroupMode ? GroupName() : String();
+    if (!AAllRows) {
+      AppendTempReportRow(ASource, Id, Name);
+    } else {
+      for (ASource->First(); !ASource->Eof(); ASource->Next()) AppendTempReportRow(ASource, Id, Name);
+    }
+  }
+  return DS_TempReport;
+}
+
+void TTesmoraFrm::AppendTempReportRow(TDataSet* ASource, double AGroupId, const String& AGroupName) {
+  AppendChosenClient(DS_TempReport, ASource, AGroupId, AGroupName);
+}
+
+bool TTesmoraFrm::ProcessReportByGroups(TRepCaptionItem* AItem, Integer AIndex, Integer ACount,
+                                        bool AWithRows) {
+  return TOC_DecorBaseForm::ProcessReportByGroups(AItem, AIndex, ACount, true);
+}
+
+bool TTesmoraFrm::AnyRecordChecked() {
+  if (!FGroupMode) return TOC_DecorBaseForm::AnyRecordChecked();
+  // A lookup, so the group list and with it the members stay where they are.
+  return !VarIsNull(oqGroup->Lookup("RCHECK", Variant("+"), "RCHECK"));
+}
 
 // ---- service choosers -------------------------------------------------------
 

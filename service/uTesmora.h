@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "Lumbrick/EditPanel.h"
+#include "db/ClientDataSet.h"
+#include "oda/OraStoredProc.h"
 #include "uItemID.h"
 #include "uOC_DecorBaseForm.h"
 #include "vcl/DBCtrls.h"
@@ -54,16 +56,32 @@ public:
   TDataSource* dsGroupItem;
   TOraQuery* oqGroup;
   TOraQuery* oqGroupItem;
+  TClientDataSet* DS_TempReport;
+  TOraStoredProc* ospClearTempId;
+  TOraStoredProc* ospInsertTempId;
 
   // The services chosen for report number AReportNo (0 to 2); IsAll means all.
   TDBItemList* ServiceList(Integer AReportNo) const { return FServiceLists[AReportNo].get(); }
   // 1 for firms, 0 for private persons.
   Byte GetReportWho();
+  // Writes the services of AList to the temporary id table under the type
+  // key AType; a list of all services leaves that type empty.
+  void FillTempIds(const String& AType, TDBItemList* AList);
 
 protected:
   void GetExtraFilterB(String& AFilter) override;
   void GetExtraFilterA(String& AFilter) override;
   void ApplyFilter() override;
+
+  // The report run: the chosen clients (or the members of the ticked
+  // groups) go to DS_TempReport, which the report modules read.
+  TDataSet* GetReportDataSet(TDataSet* ASource, bool AAllRows) override;
+  // Group runs always go over the members, never over the group rows.
+  bool ProcessReportByGroups(TRepCaptionItem* AItem, Integer AIndex, Integer ACount,
+                             bool AWithRows) override;
+  void FormReport(TRepCaptionItem* AItem, IPtr<IServiceReport>& AReport) override;
+  // In group mode: whether a group is ticked.
+  bool AnyRecordChecked() override;
 
   void FormCreate(TObject* Sender) override;
   void FormShow(TObject* Sender) override;
@@ -98,6 +116,7 @@ private:
   TDBGrid* MarkedGrid() const;
   void ChooseServices(Integer AReportNo);
   void ClearServices(Integer AReportNo, bool& Flag);
+  void AppendTempReportRow(TDataSet* ASource, double AGroupId, const String& AGroupName);
 
   TEditPanel* FServicePanels[ReportCount];
   std::unique_ptr<TDBItemList> FServiceLists[ReportCount];

@@ -87,7 +87,9 @@ public:
   std::string OutFile(const std::string& Name) const { return (Folder / "out" / Name).string(); }
 
   // Also fills Heights with the rows' own heights, in points.
-  TSheetRows ReadRows(const std::string& File) {
+  TSheetRows ReadRows(const std::string& File) { return ReadRows(File, Heights); }
+
+  static TSheetRows ReadRows(const std::string& File, std::map<int, double>& Heights) {
     fs::path Script = fs::path(__FILE__).parent_path() / "report_rows.py";
     std::string Command = "/usr/bin/python3 '" + Script.string() + "' '" + File + "' 2>&1";
     std::string Output;

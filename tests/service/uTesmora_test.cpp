@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../FormReposit/ServiceFormFixture.h"
+#include "CouponReportTest.h"
 #include "Tarnwell/Translate.h"
 #include "Tarnwell/Ucomresources.h"
 #include "uQRVResLib.h"
@@ -16,6 +17,9 @@ class TCouponForm : public TTesmoraFrm {
 public:
   TCouponForm(const String& AMode, TServiceHost* AHost)
       : TTesmoraFrm(AMode, AHost, ServiceNames[0], ServiceIcons[0]) {}
+  using TTesmoraFrm::AnyRecordChecked;
+  using TTesmoraFrm::FormReport;
+  using TTesmoraFrm::GetReportDataSet;
 };
 
 class CouponForm : public ServiceFormTestOf<TCouponForm> {
@@ -217,6 +221,114 @@ TEST_F(CouponForm, SelectingByGroupTicksItsMembers) {
 
   ShowGroups();
   EXPECT_FALSE(F->SelectClientFromGroup->Enabled()) << "the action is for client mode";
+}
+
+// Reports made by the form's factory on the chosen clients of DS_TempReport.
+class CouponFormReports : public CouponForm {
+protected:
+  void SetUp() override {
+    CouponForm::SetUp();
+    std::filesystem::create_symlink(BuiltConsoleFolder() / "ReportTemplates", Folder / "ReportTemplates");
+    F = Open();
+    // Every demo coupon is younger than 200 days.
+    F->ScrollDateTime->SetEndDate(Date());
+    F->ScrollDateTime->SetBeginDate(Date() - 200);
+  }
+
+  IPtr<IServiceReport> FormReport(Integer AReportNo) {
+    TRepCaptionItem Item(IntToStr(AReportNo), ReportList[AReportNo].Caption, AReportNo + 1, AReportNo);
+    IPtr<IServiceReport> Report;
+    F->FormReport(&Item, Report);
+    return Report;
+  }
+
+  // The coupon rows under the client headers of the saved workbook.
+  size_t SavedRows(IServiceReport* Report, const std::string& Name) {
+    const String File = ExportFileName((Folder / (Name + ".xls")).string());
+    EXPECT_TRUE(Report->SaveToFile(File)) << Name;
+    std::map<int, double> Heights;
+    size_t Rows = 0;
+    for (const auto& Client : CouponReportTest::RowsByClient(CouponReportTest::ReadRows(File, Heights)))
+      Rows += Client.second.size();
+    return Rows;
+  }
+
+  String Session(const String& OracleSql) { return Column(*F->GetSession(), OracleSql); }
+
+  TCouponForm* F = nullptr;
+};
+
+// Clients ticked by group (106 and 112) in client mode, the members of every
+// ticked group in group mode; the realisation report on two services only.
+TEST_F(CouponFormReports, EachReportHoldsTheCouponsOfTheChosenClientsInBothModes) {
+  const struct {
+    Integer Report;
+    const char* Coupons;  // the report's coupons of client c.ID in the period
+  } Reports[] = {
+      {0, "k.DATE_CREATE >= '%s' AND k.DATE_CREATE < '%s'"},
+      {1, "k.KW_STATE_ID = 4 AND k.SERVICE_ID IN (4, 6) AND k.DATE_SERVICE >= '%s' AND k.DATE_SERVICE < '%s'"},
+      {2, "k.DATE_SERVICE IS NULL AND k.DATE_CREATE >= '%s' AND k.DATE_CREATE < '%s'"},
+  };
+  const String From = FormatDateTime("yyyy-mm-dd", Date() - 200), End = FormatDateTime("yyyy-mm-dd", Date() + 1);
+  const struct {
+    bool GroupMode;
+    const char* Clients;  // c.ID of the chosen clients, one row each
+  } Modes[] = {
+      {false, "KMR.V_KMRCLIENT c WHERE c.ID IN (106, 112)"},
+      {true, "KMR.V_GRPCLIENT c, KMR.V_GROUP g WHERE c.ID_GROUP = g.ID AND g.WHO = 1 AND c.IN_WORK = 1"},
+  };
+  Host.AnswerMany(std::vector<Integer>{3, 5});
+  Click(F->edpSrvList2->ActionButton());
+  for (const auto& Mode : Modes) {
+    Pick(F->SelectionBox, 2);  // every row, to tick from
+    if (Mode.GroupMode) {
+      ShowGroups();
+      Click(F->ToolButton2);
+    } else {
+      Host.Answer(0);
+      Click(F->ToolButton6);
+    }
+    Pick(F->SelectionBox, 0);  // the ticked rows only
+    TDataSet* Chosen = F->GetReportDataSet(F->CurrentDataSet(), true);
+    EXPECT_EQ(Rows(Chosen, "ID"),
+              Session(String("SELECT c.ID FROM ") + Mode.Clients + (Mode.GroupMode ? " ORDER BY g.NAME, c.ID" : "")));
+    for (const auto& R : Reports) {
+      IPtr<IServiceReport> Report = FormReport(R.Report);
+      ASSERT_TRUE(Report) << R.Report;
+      const String Count = Session(String("SELECT COUNT(*) FROM KMR.COUPONS k, ") + Mode.Clients +
+                                   " AND k.ID_CLIENT = c.ID AND " + Format(R.Coupons, {From, End}));
+      EXPECT_EQ(IntToStr(Int64(SavedRows(Report.get(), IntToStr(R.Report) + (Mode.GroupMode ? "g" : "c")))), Count)
+          << "report " << R.Report << (Mode.GroupMode ? " by groups" : " by clients");
+    }
+  }
+  EXPECT_EQ(Session("SELECT TYPE || ':' || ID FROM KMR.X$TEMP_ID ORDER BY TYPE, ID"),
+            "REP_KESTRAM_REALIZ:4,REP_KESTRAM_REALIZ:6");
+}
+
+// A whole group run names each member's group in full, past 40 characters;
+// a per-record run copies the current member only, with its group.
+TEST_F(CouponFormReports, GroupRowsKeepTheWholeGroupNameAndPerRecordRunsOneMember) {
+  const String Name(40, 'G');
+  Exec(*F->GetSession(), "UPDATE KMR.CLIENT_GROUPS SET NAME = '" + Name + "' WHERE ID = 13");
+  ShowGroups();
+  EXPECT_FALSE(F->AnyRecordChecked());
+  Click(F->ToolButton2);
+  EXPECT_TRUE(F->AnyRecordChecked());
+  Pick(F->SelectionBox, 0);
+  TDataSet* Chosen = F->GetReportDataSet(F->oqGroupItem, true);
+  EXPECT_TRUE(Chosen->Locate("id_group", Variant(13.0), {}));
+  EXPECT_EQ(Chosen->FieldByName("name_group")->AsString(), "[13] " + Name);
+
+  F->oqGroup->First();
+  F->oqGroupItem->Last();
+  const String Member = F->oqGroupItem->FieldByName("ID")->AsString();
+  Chosen = F->GetReportDataSet(F->oqGroupItem, false);
+  ASSERT_EQ(Chosen->RecordCount(), 1);
+  EXPECT_EQ(Chosen->FieldByName("ID")->AsString(), Member);
+  EXPECT_EQ(Chosen->FieldByName("name_group")->AsString(), F->oqGroup->FieldByName("Group_Full_Name")->AsString());
+
+  Click(F->ToolButton3);
+  EXPECT_FALSE(F->AnyRecordChecked());
 }
 
 }  // namespace
