@@ -235,8 +235,9 @@ protected:
     F->ScrollDateTime->SetBeginDate(Date() - 200);
   }
 
-  IPtr<IServiceReport> FormReport(Integer AReportNo) {
-    TRepCaptionItem Item(IntToStr(AReportNo), ReportList[AReportNo].Caption, AReportNo + 1, AReportNo);
+  IPtr<IServiceReport> FormReport(Integer AReportNo, const String& ATitle = String()) {
+    TRepCaptionItem Item(IntToStr(AReportNo), ATitle.empty() ? ReportList[AReportNo].Caption : ATitle,
+                         AReportNo + 1, AReportNo);
     IPtr<IServiceReport> Report;
     F->FormReport(&Item, Report);
     return Report;
@@ -277,6 +278,7 @@ TEST_F(CouponFormReports, EachReportHoldsTheCouponsOfTheChosenClientsInBothModes
       {false, "KMR.V_KMRCLIENT c WHERE c.ID IN (106, 112)"},
       {true, "KMR.V_GRPCLIENT c, KMR.V_GROUP g WHERE c.ID_GROUP = g.ID AND g.WHO = 1 AND c.IN_WORK = 1"},
   };
+  Exec(*F->GetSession(), "INSERT INTO KMR.X$TEMP_ID VALUES ('REP_KESTRAM_CLIENT', 99)");
   Host.AnswerMany(std::vector<Integer>{3, 5});
   Click(F->edpSrvList2->ActionButton());
   for (const auto& Mode : Modes) {
@@ -303,6 +305,14 @@ TEST_F(CouponFormReports, EachReportHoldsTheCouponsOfTheChosenClientsInBothModes
   }
   EXPECT_EQ(Session("SELECT TYPE || ':' || ID FROM KMR.X$TEMP_ID ORDER BY TYPE, ID"),
             "REP_KESTRAM_REALIZ:4,REP_KESTRAM_REALIZ:6");
+}
+
+TEST_F(CouponFormReports, AReportNumberWithoutAModuleIsReportedAndBuildsNothing) {
+  Host.Clear();
+  EXPECT_FALSE(FormReport(3, "Прочее"));
+  ASSERT_EQ(Host.Calls().size(), 1u);
+  EXPECT_EQ(Host.Calls()[0].Kind, TRecordingUIHost::ckMessageBox);
+  EXPECT_EQ(Host.Calls()[0].Text, Format(TranslateAplText(rstr_rep_not_reliaz), {String("[4] Прочее")}));
 }
 
 // A whole group run names each member's group in full, past 40 characters;
