@@ -1,5 +1,7 @@
 #include "uDecoratedMainBaseForm1.h"
 
+#include <vector>
+
 #include "Lumbrick/LocaleFormats.h"
 #include "Lumbrick/MenuOpen.h"
 #include "Tarnwell/Colors.h"
@@ -819,8 +821,8 @@ void TDecoratedMainBaseForm_1::SetBusy(bool AValue) {
 }
 
 void TDecoratedMainBaseForm_1::RunReports() {
-  // A request that the run itself let through (a queued click) waits for
-  // nothing: the running one would be disturbed.
+  // A click that reaches the form while it is making a report (its message
+  // loop runs) must not start a second run inside the first.
   if (FBusy) return;
   const auto Now = TRunClock::now();
   using std::chrono::milliseconds;
@@ -847,54 +849,59 @@ void TDecoratedMainBaseForm_1::RunReports() {
       FEmailPerRecord = false;
       return;
     }
-    RunLoop(Reports.get());
+    RunCheckedReports(Reports.get());
   } catch (const Exception& E) {
     if (!IsUserBreak(E)) throw;
     ShowUserBreak();
   }
 }
 
-// The rows current before the run are found again on every way out.
-bool TDecoratedMainBaseForm_1::RunLoop(TRepCaptionItemList* AReports) {
-  TOraQuery* Current = CurrentDataSet();
+// The rows current before the run are found again, and what was done is
+// summed up, on every way out.
+void TDecoratedMainBaseForm_1::RunCheckedReports(TRepCaptionItemList* AReports) {
   struct TKeptRow {
-    TDataSet* DataSet = nullptr;
+    TDataSet* DataSet;
     String Key;
   };
-  TKeptRow KeptRows[2];
-  Integer KeptCount = 0;
-  for (TOraQuery* D : {MasterDataSet(), Current})
-    if (D && D->FindField(FKeyField)) KeptRows[KeptCount++] = {D, D->FieldByName(FKeyField)->AsString()};
-  struct TCleanUp {
-    TDecoratedMainBaseForm_1* Form;
-    TKeptRow* Rows;
-    Integer Count;
-    ~TCleanUp() {
-      for (Integer I = 0; I < Count; ++I)
-        if (Rows[I].DataSet->FindField(Form->FKeyField))
-          Rows[I].DataSet->Locate(Form->FKeyField, Rows[I].Key, 0);
-      Form->ShowResults(TranslateAplText(rstrReportsResult));
-      Form->FEmailPerRecord = false;
-      Form->BringToFront();
-    }
-  } CleanUp{this, KeptRows, KeptCount};
+  std::vector<TKeptRow> KeptRows;
+  for (TOraQuery* D : {MasterDataSet(), CurrentDataSet()})
+    if (D && D->FindField(FKeyField))
+      KeptRows.push_back({D, D->FieldByName(FKeyField)->AsString()});
+  auto Finish = [&] {
+    for (const TKeptRow& Row : KeptRows)
+      if (Row.DataSet->FindField(FKeyField)) Row.DataSet->Locate(FKeyField, Row.Key, 0);
+    ShowResults(TranslateAplText(rstrReportsResult));
+    FEmailPerRecord = false;
+    BringToFront();
+  };
+  try {
+    MakeCheckedReports(AReports);
+  } catch (...) {
+    Finish();
+    throw;
+  }
+  Finish();
+}
 
+void TDecoratedMainBaseForm_1::MakeCheckedReports(TRepCaptionItemList* AReports) {
+  TOraQuery* Current = CurrentDataSet();
   const bool CurrentOnly = ReportSettings1->UseCurrentRecord();
   if (Current && Current->Active() && !CurrentOnly && !AnyRecordChecked()) {
-    ShowMessageBox(TranslateAplText(rstr_msg_RecForRepsIsNotSel),
-                   TranslateAplText(rstrCheckParams), 2);
+    ShowMessageBox(TranslateAplText(rstr_msg_RecForRepsIsNotSel), TranslateAplText(rstrCheckParams),
+                   2);
     ShowDataPage();
-    return false;
+    return;
   }
   if (CurrentOnly && (!Current || Current->IsEmpty())) {
     ShowError(TranslateAplText(rstr_msg_NoRecForReps));
-    return false;
+    return;
   }
 
   std::unique_ptr<TRcheckFiltrate> Narrowings[2];
   Integer NarrowCount = 0;
   for (TOraQuery* D : {Current, MasterDataSet()})
-    if (D) Narrowings[NarrowCount++] = std::make_unique<TRcheckFiltrate>(D, D->FieldByName(RCheckFld()));
+    if (D)
+      Narrowings[NarrowCount++] = std::make_unique<TRcheckFiltrate>(D, D->FieldByName(RCheckFld()));
   if (!CurrentOnly)
     for (Integer I = 0; I < NarrowCount; ++I) Narrowings[I]->Apply();
   struct TLoopEnd {
@@ -920,12 +927,12 @@ bool TDecoratedMainBaseForm_1::RunLoop(TRepCaptionItemList* AReports) {
     else
       ProcessReport(Item, I, AReports->Count());
   }
-  return true;
 }
 
 bool TDecoratedMainBaseForm_1::CheckBeforeRun() {
   bool AnyTicked = false;
-  for (Integer I = 0; I < RepItemBox->Count() && !AnyTicked; ++I) AnyTicked = RepItemBox->Checked(I);
+  for (Integer I = 0; I < RepItemBox->Count() && !AnyTicked; ++I)
+    AnyTicked = RepItemBox->Checked(I);
   if (!AnyTicked) {
     ShowMessageBox(TranslateAplText(rstr_msg_RepsIsNotSel), TranslateAplText(rstrCheckParams), 2);
     MainPageControl->SetActivePage(TabSheet2);
@@ -998,7 +1005,8 @@ bool TDecoratedMainBaseForm_1::AnyRecordChecked() {
 
 TDecoratedMainBaseForm_1::TKeptItem TDecoratedMainBaseForm_1::KeepItem(
     const TRepCaptionItem* AItem) {
-  return {AItem->ItemIndex, AItem->Title, AItem->RecCaption.empty() ? String() : AItem->RecCaption + " "};
+  return {AItem->ItemIndex, AItem->Title,
+          AItem->RecCaption.empty() ? String() : AItem->RecCaption + " "};
 }
 
 bool TDecoratedMainBaseForm_1::MakeRowReport(TDataSet* ARows, TRepCaptionItem* AItem,
@@ -1083,9 +1091,9 @@ void TDecoratedMainBaseForm_1::FormReport(TRepCaptionItem* AItem, IPtr<IServiceR
   AReport = nullptr;
   String Title;
   AItem->GetNumberedTitle(Title);
-  ShowMessageKind("TDecoratedMainBaseForm_1.FormReport: function FormReport not override for \"" +
-                      Title + "\"",
-                  0);
+  ShowMessageKind(
+      "TDecoratedMainBaseForm_1.FormReport: function FormReport not override for \"" + Title + "\"",
+      0);
 }
 
 // ---- report output ----------------------------------------------------------
@@ -1188,8 +1196,10 @@ void TDecoratedMainBaseForm_1::ShowResults(const String& ATitle) {
     TStringList* List;
     String& Heading;
   } Lists[] = {
-      {FSavedReports.get(), rstrSavedReps},       {FNotSavedReports.get(), rstrNotSaved},
-      {FEmptyReports.get(), rstrNoDataOnReps},    {FNotCreatedReports.get(), rstrRepsIsNotCreated},
+      {FSavedReports.get(), rstrSavedReps},
+      {FNotSavedReports.get(), rstrNotSaved},
+      {FEmptyReports.get(), rstrNoDataOnReps},
+      {FNotCreatedReports.get(), rstrRepsIsNotCreated},
       {FRefusedReports.get(), rstrRefusedRepsCreation},
   };
   TStringList Summary;

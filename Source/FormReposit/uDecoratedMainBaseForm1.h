@@ -307,7 +307,9 @@ private:
   // for the ticked ones with ATickedOnly. The answer of the last one.
   bool MakeRowReports(TDataSet* ARows, bool AFromFirst, bool ATickedOnly,
                       const std::function<bool()>& AMake);
-  bool RunLoop(TRepCaptionItemList* AReports);
+  void RunCheckedReports(TRepCaptionItemList* AReports);
+  // The checks that need the data, then the reports over the ticked rows.
+  void MakeCheckedReports(TRepCaptionItemList* AReports);
   void OutputToFile(TRepCaptionItem* AItem, IServiceReport* AReport);
   void ShowNotPrepared(IServiceReport* AReport);
   void ShowSelectedReport();

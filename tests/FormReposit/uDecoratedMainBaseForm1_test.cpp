@@ -569,8 +569,9 @@ TEST_F(DecoratedMainBaseForm, RunRefusesWithoutTicksOrWithAReversedPeriod) {
     F->ScrollDateTime->SetEndDate(EncodeDate(2024, 4, 1));
   });
   Run();
-  EXPECT_EQ(LastBox(), "Отчеты: Неверный период: начало " + DateTimeToStr(F->ScrollDateTime->BeginDate()) +
-                           " позже окончания " + DateTimeToStr(F->ScrollDateTime->EndDate()));
+  EXPECT_EQ(LastBox(), "Отчеты: Неверный период: начало " +
+                           DateTimeToStr(F->ScrollDateTime->BeginDate()) + " позже окончания " +
+                           DateTimeToStr(F->ScrollDateTime->EndDate()));
   EXPECT_TRUE(Made.empty());
   EXPECT_TRUE(F->OkBtn->Enabled()) << "a refused run leaves the form closable";
 }
@@ -593,8 +594,9 @@ TEST_F(DecoratedMainBaseForm, SaveModeWritesTheFilesAndSumsUpEveryOutcome) {
   const String Bar = "\r\n " + String(45, '.') + "  ";
   EXPECT_EQ(LastBox(), "Результаты формирования отчетов: " + Bar + "Сохраненные отчеты:\n" +
                            "Талоны клиентов\t <" + Saved + ">\n" + Bar + "Не сохранены:\n" +
-                           "Реализация талонов\t <" + Out + "/Реализация_талонов.xls: disk full>\n" +
-                           Bar + "Нет данных для отчета:\nНеотоваренные талоны\t ");
+                           "Реализация талонов\t <" + Out +
+                           "/Реализация_талонов.xls: disk full>\n" + Bar +
+                           "Нет данных для отчета:\nНеотоваренные талоны\t ");
   EXPECT_EQ(Made.size(), 3u) << "one report for all ticked rows; a failed save goes on";
   EXPECT_EQ(F->OraQuery1->RecordCount(), Rows) << "all rows shown again";
 
