@@ -7,6 +7,7 @@
 #include "Tarnwell/Colors.h"
 #include "Tarnwell/Translate.h"
 #include "Tarnwell/Ucomresources.h"
+#include "rtl/DateTime.h"
 #include "rtl/Files.h"
 #include "rtl/Format.h"
 #include "rtl/Strings.h"
@@ -1077,6 +1078,7 @@ bool TDecoratedMainBaseForm_1::ProcessReportByGroups(TRepCaptionItem* AItem, Int
 }
 
 bool TDecoratedMainBaseForm_1::MakeReport(TRepCaptionItem* AItem, Integer AIndex, Integer ACount) {
+  if (ReportSettings1->ByEmailMode() && !CheckEmailReportTarget(AItem)) return false;
   bool Made = false;
   {
     IPtr<IServiceReport> Report;
@@ -1085,6 +1087,35 @@ bool TDecoratedMainBaseForm_1::MakeReport(TRepCaptionItem* AItem, Integer AIndex
   }
   if (!Made) AddResult(FNotCreatedReports.get(), AItem, "");
   return Made;
+}
+
+bool TDecoratedMainBaseForm_1::CheckEmailReportTarget(TRepCaptionItem* AItem) {
+  Integer Code = 0;
+  // The debug library can skip a report before it is made.
+  if (DbgIsBeforeReport() && CnfDebugOptionsExt(Code) && Code == 2) return false;
+  return CheckReportTarget(CurrentDataSet(), AItem);
+}
+
+bool TDecoratedMainBaseForm_1::CheckReportTarget(TDataSet* ADataSet, TRepCaptionItem* AItem) {
+  String Reason;
+  bool Ok = CheckDataSetForReport(ADataSet, Reason);
+  if (!Ok) {
+    AddResult(FRefusedReports.get(), AItem, Reason);
+    return false;
+  }
+  if (ADataSet != CurrentDataSet() && !IsPerRecordMode()) return true;
+  Reason.clear();
+  Ok = CheckRecordForReport(ADataSet->Fields(), Reason);
+  if (Ok && ReportSettings1->ByEmailMode()) {
+    String Address;
+    GetEmailAddress(Address);
+    if (Address.empty()) {
+      Ok = false;
+      Reason = TranslateAplText(rstrNoEMail);
+    }
+  }
+  if (!Ok) AddResult(FRefusedReports.get(), AItem, Reason);
+  return Ok;
 }
 
 void TDecoratedMainBaseForm_1::FormReport(TRepCaptionItem* AItem, IPtr<IServiceReport>& AReport) {
@@ -1121,6 +1152,9 @@ bool TDecoratedMainBaseForm_1::ProceedReport(TRepCaptionItem* AItem, IServiceRep
     case rmSave:
       OutputToFile(AItem, Report.get());
       break;
+    case rmEmail:
+      OutputForEmail(AItem, Report.get());
+      break;
     default:
       break;
   }
@@ -1144,20 +1178,54 @@ void TDecoratedMainBaseForm_1::OutputToFile(TRepCaptionItem* AItem, IServiceRepo
     return;
   }
   FReportFolder = ReportSettings1->FldrSavingRep();
+  SaveReport(AItem, AReport, TargetFileName(AItem));
+}
+
+void TDecoratedMainBaseForm_1::OutputForEmail(TRepCaptionItem* AItem, IServiceReport* AReport) {
+  if (!AReport->IsPrepared()) {
+    ShowNotPrepared(AReport);
+    return;
+  }
+  String Address;
+  GetEmailAddress(Address);
+  // The path-safe form names the folder only; the queue gets the address.
+  const String Folder = MakeValidPath(Address, false);
+  const String Today = FormatDateTime("YYYY-MM-DD", Now());
+  const String SendFolder = IncludeTrailingPathDelimiter(ReportSettings1->FldrSendRep());
+  FReportFolder = Folder.empty() ? SendFolder + Today : SendFolder + Folder + "/" + Today;
+  const String Name = TargetFileName(AItem);
+  if (!ForceFolder(ExtractFilePath(Name))) {
+    AddResult(FNotSavedReports.get(), AItem,
+              Name + "<" +
+                  Format(TranslateAplText(rstr_fmt_Reason),
+                         {TranslateAplText(rstrErrorOfFldrCreation)}) +
+                  ">");
+    return;
+  }
+  TFilesForEMail* Queue = FilesForEMail();
+  if (SaveReport(AItem, AReport, Name) && Queue) Queue->Add(Address, Name);
+}
+
+String TDecoratedMainBaseForm_1::TargetFileName(TRepCaptionItem* AItem) {
   String Name;
   GetReportFileName(AItem->ItemIndex, Name);
-  if (ReportSettings1->IsNewFileName()) Name = ::GetUniqueFileName(Name);
+  return ReportSettings1->IsNewFileName() ? ::GetUniqueFileName(Name) : Name;
+}
+
+bool TDecoratedMainBaseForm_1::SaveReport(TRepCaptionItem* AItem, IServiceReport* AReport,
+                                          const String& AFileName) {
   // One report that cannot be written does not end the run.
   try {
-    if (AReport->SaveToFile(Name)) {
+    if (AReport->SaveToFile(AFileName)) {
       AddResult(FSavedReports.get(), AItem, AReport->GetSavedFileName());
-      return;
+      return true;
     }
-    AddResult(FNotSavedReports.get(), AItem, Name);
+    AddResult(FNotSavedReports.get(), AItem, AFileName);
   } catch (const Exception& E) {
     if (IsUserBreak(E)) throw;
-    AddResult(FNotSavedReports.get(), AItem, Name + ": " + E.Message());
+    AddResult(FNotSavedReports.get(), AItem, AFileName + ": " + E.Message());
   }
+  return false;
 }
 
 void TDecoratedMainBaseForm_1::GetReportFolder(String& AFolder) const {

@@ -248,6 +248,9 @@ protected:
   void SetBusy(bool AValue);
   bool CheckBeforeRun();
   bool CheckRunParams(TRepCaptionItemList* AReports);
+  // Whether the report may be made in e-mail mode; a refusal is listed.
+  bool CheckEmailReportTarget(TRepCaptionItem* AItem);
+  bool CheckReportTarget(TDataSet* ADataSet, TRepCaptionItem* AItem);
   void ShowReportSettingsPanel();
   // Creates AFolder when missing; False when it is not there afterwards.
   bool ForceFolder(const String& AFolder);
@@ -311,6 +314,13 @@ private:
   // The checks that need the data, then the reports over the ticked rows.
   void MakeCheckedReports(TRepCaptionItemList* AReports);
   void OutputToFile(TRepCaptionItem* AItem, IServiceReport* AReport);
+  // Saves into a dated folder per address and queues the file for sending.
+  void OutputForEmail(TRepCaptionItem* AItem, IServiceReport* AReport);
+  // The entry's file in the report folder, numbered when the panel asks for
+  // new names.
+  String TargetFileName(TRepCaptionItem* AItem);
+  // Saves and lists the outcome; True when the file was written.
+  bool SaveReport(TRepCaptionItem* AItem, IServiceReport* AReport, const String& AFileName);
   void ShowNotPrepared(IServiceReport* AReport);
   void ShowSelectedReport();
   void RunServerMarking(TDataSet* ADataSet, Byte AOperation);

@@ -87,7 +87,8 @@ public:
                                  "MAINICON") {
     SetName("ReportsForm");
     OraQuery1->SQL().SetText(
-        "SELECT '-' AS RCHECK, v.ID, v.NAME, TO_CHAR(v.ID) AS ROWID_QUERY "
+        "SELECT '-' AS RCHECK, v.ID, v.NAME, TO_CHAR(v.ID) AS ROWID_QUERY, "
+        "'c' || TO_CHAR(v.ID) || '@firm.ru' AS E_MAIL "
         "FROM &shema.v_kmrclient v ORDER BY v.ID");
     auto* Id = new TIntegerField(this);
     Id->SetFieldName("ID");
@@ -102,6 +103,11 @@ public:
     Key->SetSize(20);
     Key->SetVisible(false);
     Key->SetDataSet(OraQuery1);
+    auto* Email = new TStringField(this);
+    Email->SetFieldName("E_MAIL");
+    Email->SetSize(60);
+    Email->SetVisible(false);
+    Email->SetDataSet(OraQuery1);
     // The data page's grid, where the user ticks the clients.
     auto* Source = new TDataSource(this);
     Source->SetDataSet(OraQuery1);
@@ -658,6 +664,17 @@ TEST_F(DecoratedMainBaseForm, PerRecordRunsMakeOneReportPerTickedRecord) {
   Run();
   EXPECT_EQ(Made, (std::vector<String>{"Талоны клиентов|" + Name1, "Талоны клиентов|" + Name2}));
   EXPECT_EQ(F->OraQuery1->FieldByName("NAME")->AsString(), Name2) << "the current row is kept";
+  // Each record's report lies in its address's folder of the day, queued
+  // for that address.
+  TFilesForEMail* Queue = FilesForEMail();
+  ASSERT_EQ(Queue->GetCount(), 2);
+  const String Today = FormatDateTime("YYYY-MM-DD", Now());
+  for (Integer I = 0; I < 2; ++I) {
+    const String Address = Queue->GetAddress(I);
+    EXPECT_EQ(Queue->GetFilesCommaText(I),
+              Path("send") + "/" + Address + "/" + Today + "/Талоны_клиентов.xls");
+  }
+  Queue->Clear();
 
   // On the current record alone, one report named after it.
   Made.clear();
@@ -667,6 +684,30 @@ TEST_F(DecoratedMainBaseForm, PerRecordRunsMakeOneReportPerTickedRecord) {
   });
   Run(std::chrono::milliseconds(1100));
   EXPECT_EQ(Made, (std::vector<String>{"Талоны клиентов|" + Name2}));
+}
+
+TEST_F(DecoratedMainBaseForm, FixedAddressGetsOneReportQueuedUnderTheRealAddress) {
+  TReportsForm* F = Open();
+  RecordReports();
+  TickRows(2);
+  HandleInput([this, F] {
+    F->RepItemBox->SetChecked(0, true);
+    F->ReportSettings1->SetModeList({rmPreview, rmSave, rmEmail});
+    F->ReportSettings1->SetRepMode(rmEmail);
+    F->ReportSettings1->SetFldrSendRep(Path("send"));
+    F->ReportSettings1->SetUseCurrentAddress(true);
+    F->ReportSettings1->EmailList()->Add("buh/x@firm.ru");
+    F->ReportSettings1->SetEmailIndex(0);
+  });
+  Run();
+  EXPECT_EQ(Made, (std::vector<String>{"Талоны клиентов|"}));
+  TFilesForEMail* Queue = FilesForEMail();
+  ASSERT_EQ(Queue->GetCount(), 1);
+  EXPECT_EQ(Queue->GetAddress(0), "buh/x@firm.ru") << "only the folder name is made path-safe";
+  EXPECT_EQ(Queue->GetFilesCommaText(0), Path("send") + "/buh_x@firm.ru/" +
+                                             FormatDateTime("YYYY-MM-DD", Now()) +
+                                             "/Талоны_клиентов.xls");
+  Queue->Clear();
 }
 
 }  // namespace
