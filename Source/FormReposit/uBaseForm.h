@@ -104,6 +104,7 @@ public:
   // Current and master data set.
   TOraQuery* CurrentDataSet() const { return FCurrentDataSet; }
   void SetCurrentDataSet(TOraQuery* DataSet);
+  TOraQuery* MasterDataSet() const { return FMasterDataSet; }
   void SetMasterDataSet(TOraQuery* DataSet) { FMasterDataSet = DataSet; }
   TOraQuery* MainQuery() const { return FMainQuery; }
 

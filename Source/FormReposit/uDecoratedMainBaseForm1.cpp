@@ -1,17 +1,24 @@
 #include "uDecoratedMainBaseForm1.h"
 
+#include <vector>
+
 #include "Lumbrick/LocaleFormats.h"
 #include "Lumbrick/MenuOpen.h"
 #include "Tarnwell/Colors.h"
 #include "Tarnwell/Translate.h"
 #include "Tarnwell/Ucomresources.h"
+#include "rtl/DateTime.h"
+#include "rtl/Files.h"
 #include "rtl/Format.h"
 #include "rtl/Strings.h"
 #include "uComFuncOfServices.h"
+#include "uComFunctions.h"
+#include "uDBGInt.h"
 #include "uINIConfig.h"
 #include "uLongPathFiles.h"
 #include "uQRVResLib.h"
 #include "uStoredFormParts.h"
+#include "uVortelineInt.h"
 
 namespace {
 
@@ -354,7 +361,9 @@ void TDecoratedMainBaseForm_1::FormShow(TObject* Sender) {
   btnByEmailOperation->SetCaption("");
   SetTopPanelPrefix("");
   TopPanel->SetVisible(ReportSettings1->CurrentRecordVisible());
-  FRunStarted = FRunFinished = FLastRunRequest = 0;
+  FRunStarted.reset();
+  FRunFinished.reset();
+  FLastRunRequest.reset();
 }
 
 void TDecoratedMainBaseForm_1::FormCloseQuery(TObject* Sender, bool& CanClose) {
@@ -803,4 +812,472 @@ void TDecoratedMainBaseForm_1::RefreshAfterServerMarking(TOraQuery* AQuery) {
   }
   if (AQuery->FetchAll()) AQuery->SetFetchAll(false);
   AQuery->Refresh();
+}
+
+// ---- report run -------------------------------------------------------------
+
+void TDecoratedMainBaseForm_1::SetBusy(bool AValue) {
+  FBusy = AValue;
+  OkBtn->SetEnabled(!AValue);
+}
+
+void TDecoratedMainBaseForm_1::RunReports() {
+  // A click that reaches the form while it is making a report (its message
+  // loop runs) must not start a second run inside the first.
+  if (FBusy) return;
+  const auto Now = TRunClock::now();
+  using std::chrono::milliseconds;
+  const bool Repeated = (FRunFinished && Now < *FRunFinished + milliseconds(1000)) ||
+                        (FLastRunRequest && Now < *FLastRunRequest + milliseconds(300));
+  FLastRunRequest = Now;
+  if (Repeated) return;
+
+  SetBusy(true);
+  struct TBusyEnd {
+    TDecoratedMainBaseForm_1* Form;
+    ~TBusyEnd() { Form->SetBusy(false); }
+  } BusyEnd{this};
+  if (!CheckBeforeRun()) return;
+  BeforeRunReports();
+  FSendFolder = ReportSettings1->FldrSendRep();
+  try {
+    FEmailPerRecord = ReportSettings1->ByEmailMode() && !ReportSettings1->UseCurrentAddress();
+    for (TStringList* List : {FEmptyReports.get(), FSavedReports.get(), FNotSavedReports.get(),
+                              FNotCreatedReports.get(), FRefusedReports.get()})
+      List->Clear();
+    std::unique_ptr<TRepCaptionItemList> Reports = CheckedReports();
+    if (!CheckRunParams(Reports.get())) {
+      FEmailPerRecord = false;
+      return;
+    }
+    RunCheckedReports(Reports.get());
+  } catch (const Exception& E) {
+    if (!IsUserBreak(E)) throw;
+    ShowUserBreak();
+  }
+}
+
+// The rows current before the run are found again, and what was done is
+// summed up, on every way out.
+void TDecoratedMainBaseForm_1::RunCheckedReports(TRepCaptionItemList* AReports) {
+  struct TKeptRow {
+    TDataSet* DataSet;
+    String Key;
+  };
+  std::vector<TKeptRow> KeptRows;
+  for (TOraQuery* D : {MasterDataSet(), CurrentDataSet()})
+    if (D && D->FindField(FKeyField))
+      KeptRows.push_back({D, D->FieldByName(FKeyField)->AsString()});
+  auto Finish = [&] {
+    for (const TKeptRow& Row : KeptRows)
+      if (Row.DataSet->FindField(FKeyField)) Row.DataSet->Locate(FKeyField, Row.Key, 0);
+    ShowResults(TranslateAplText(rstrReportsResult));
+    FEmailPerRecord = false;
+    BringToFront();
+  };
+  try {
+    MakeCheckedReports(AReports);
+  } catch (...) {
+    Finish();
+    throw;
+  }
+  Finish();
+}
+
+void TDecoratedMainBaseForm_1::MakeCheckedReports(TRepCaptionItemList* AReports) {
+  TOraQuery* Current = CurrentDataSet();
+  const bool CurrentOnly = ReportSettings1->UseCurrentRecord();
+  if (Current && Current->Active() && !CurrentOnly && !AnyRecordChecked()) {
+    ShowMessageBox(TranslateAplText(rstr_msg_RecForRepsIsNotSel), TranslateAplText(rstrCheckParams),
+                   2);
+    ShowDataPage();
+    return;
+  }
+  if (CurrentOnly && (!Current || Current->IsEmpty())) {
+    ShowError(TranslateAplText(rstr_msg_NoRecForReps));
+    return;
+  }
+
+  std::unique_ptr<TRcheckFiltrate> Narrowings[2];
+  Integer NarrowCount = 0;
+  for (TOraQuery* D : {Current, MasterDataSet()})
+    if (D)
+      Narrowings[NarrowCount++] = std::make_unique<TRcheckFiltrate>(D, D->FieldByName(RCheckFld()));
+  if (!CurrentOnly)
+    for (Integer I = 0; I < NarrowCount; ++I) Narrowings[I]->Apply();
+  struct TLoopEnd {
+    TDecoratedMainBaseForm_1* Form;
+    std::unique_ptr<TRcheckFiltrate>* Narrowings;
+    Integer Count;
+    bool DbgEnabled = DbgIsEnable();
+    bool DbgBeforeReport = DbgIsBeforeReport();
+    ~TLoopEnd() {
+      Form->FRunFinished = TRunClock::now();
+      SetDbgIsEnable(DbgEnabled);
+      SetDbgIsBeforeReport(DbgBeforeReport);
+      for (Integer I = 0; I < Count; ++I) Narrowings[I]->Restore();
+    }
+  } LoopEnd{this, Narrowings, NarrowCount};
+  FRunStarted = TRunClock::now();
+  for (Integer I = 0; I < AReports->Count(); ++I) {
+    TRepCaptionItem* Item = AReports->Items(I);
+    RepItemBox->SetItemIndex(Item->ItemIndex);
+    RepItemBoxClick(RepItemBox);
+    if (FGroupMode)
+      ProcessReportByGroups(Item, I, AReports->Count(), false);
+    else
+      ProcessReport(Item, I, AReports->Count());
+  }
+}
+
+bool TDecoratedMainBaseForm_1::CheckBeforeRun() {
+  bool AnyTicked = false;
+  for (Integer I = 0; I < RepItemBox->Count() && !AnyTicked; ++I)
+    AnyTicked = RepItemBox->Checked(I);
+  if (!AnyTicked) {
+    ShowMessageBox(TranslateAplText(rstr_msg_RepsIsNotSel), TranslateAplText(rstrCheckParams), 2);
+    MainPageControl->SetActivePage(TabSheet2);
+    if (RepItemBox->CanFocus()) RepItemBox->SetFocus();
+    return false;
+  }
+  auto FolderMissing = [this](const String& AFolder) {
+    ShowMessageBox(Format(TranslateAplText(rstr_fmtmsg_FldrNotExstsNotCrtd), {AFolder}) + CRLF +
+                       TranslateAplText(rstr_msg_CheckNameIsCorrect),
+                   TranslateAplText(rstrCheckParams), 0);
+    ShowReportSettingsPanel();
+    return false;
+  };
+  switch (ReportSettings1->RepMode()) {
+    case rmEmail:
+      if (!ForceFolder(ReportSettings1->FldrSendRep()))
+        return FolderMissing(ReportSettings1->FldrSendRep());
+      if (ReportSettings1->UseCurrentAddress()) {
+        if (ReportSettings1->CurrentEmail().empty()) {
+          ShowMessageBox(TranslateAplText(rstr_msg_ActionOnFixedAddress),
+                         TranslateAplText(rstrCheckParams), 2);
+          ShowReportSettingsPanel();
+          return false;
+        }
+      } else if (!ForceFolder(ReportSettings1->FldrEmailAddr())) {
+        return FolderMissing(ReportSettings1->FldrEmailAddr());
+      }
+      return true;
+    case rmSave:
+      if (!ForceFolder(ReportSettings1->FldrSavingRep()))
+        return FolderMissing(ReportSettings1->FldrSavingRep());
+      return true;
+    default:
+      return true;
+  }
+}
+
+bool TDecoratedMainBaseForm_1::CheckRunParams(TRepCaptionItemList* AReports) {
+  String Message;
+  if (Panel5->Visible() && GetBeginDate() > GetEndDate())
+    Message = Format(TranslateAplText(rstr_fmtmsg_ErrPeriod),
+                     {DateTimeToStr(GetBeginDate()), DateTimeToStr(GetEndDate())});
+  else
+    CheckReportParams(AReports, Message);
+  if (Message.empty()) return true;
+  ShowError(Message);
+  return false;
+}
+
+void TDecoratedMainBaseForm_1::ShowReportSettingsPanel() {
+  ReportSettings1->SetShortStyle(false);
+  ReportSettings1->Show();
+  if (ReportSettings1->CanFocus()) ReportSettings1->SetFocus();
+}
+
+bool TDecoratedMainBaseForm_1::ForceFolder(const String& AFolder) {
+  try {
+    return LongForceDirectories(AFolder) && LongDirectoryExists(AFolder);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool TDecoratedMainBaseForm_1::AnyRecordChecked() {
+  TOraQuery* Current = CurrentDataSet();
+  if (!Current || !Current->FindField(RCheckFld())) return false;
+  const Variant Found = Current->Lookup(RCheckFld(), "+", RCheckFld());
+  return !VarIsNull(Found) && !VarToStr(Found).empty();
+}
+
+TDecoratedMainBaseForm_1::TKeptItem TDecoratedMainBaseForm_1::KeepItem(
+    const TRepCaptionItem* AItem) {
+  return {AItem->ItemIndex, AItem->Title,
+          AItem->RecCaption.empty() ? String() : AItem->RecCaption + " "};
+}
+
+bool TDecoratedMainBaseForm_1::MakeRowReport(TDataSet* ARows, TRepCaptionItem* AItem,
+                                             const TKeptItem& AKept, Integer AIndex,
+                                             Integer ACount) {
+  GetReportDataSet(ARows, false);
+  AItem->ItemIndex = AKept.ItemIndex;
+  AItem->Title = AKept.Title;
+  TField* Name = ARows->FindField(FRecordNameField);
+  AItem->RecCaption = AKept.Prefix + (Name ? Name->DisplayText() : String());
+  return MakeReport(AItem, AIndex, ACount);
+}
+
+bool TDecoratedMainBaseForm_1::MakeRowReports(TDataSet* ARows, bool AFromFirst, bool ATickedOnly,
+                                              const std::function<bool()>& AMake) {
+  bool Result = false;
+  if (AFromFirst) ARows->First();
+  for (; !ARows->Eof(); ARows->Next()) {
+    TField* Check = ARows->FindField("RCHECK");
+    if (!ATickedOnly || (Check && Check->AsString() == "+")) Result = AMake();
+  }
+  return Result;
+}
+
+bool TDecoratedMainBaseForm_1::ProcessReport(TRepCaptionItem* AItem, Integer AIndex,
+                                             Integer ACount) {
+  const TKeptItem Kept = KeepItem(AItem);
+  TOraQuery* Current = CurrentDataSet();
+  if (ReportSettings1->UseCurrentRecord())
+    return MakeRowReport(Current, AItem, Kept, AIndex, ACount);
+  if (IsPerRecordMode())
+    return MakeRowReports(Current, true, true,
+                          [&] { return MakeRowReport(Current, AItem, Kept, AIndex, ACount); });
+  GetReportDataSet(Current, true);
+  return MakeReport(AItem, AIndex, ACount);
+}
+
+bool TDecoratedMainBaseForm_1::ProcessReportByGroups(TRepCaptionItem* AItem, Integer AIndex,
+                                                     Integer ACount, bool AWithRows) {
+  const TKeptItem Kept = KeepItem(AItem);
+  TOraQuery* Current = CurrentDataSet();
+  TOraQuery* Master = MasterDataSet();
+  auto EachMember = [&](bool AFromFirst) {
+    return MakeRowReports(Current, AFromFirst, false,
+                          [&] { return MakeRowReport(Current, AItem, Kept, AIndex, ACount); });
+  };
+  if (ReportSettings1->UseCurrentRecord()) {
+    if (!AWithRows) {
+      GetReportDataSet(Master, false);
+      return MakeReport(AItem, AIndex, ACount);
+    }
+    if (IsPerRecordMode()) return EachMember(true);
+    GetReportDataSet(Current, true);
+    // The factory takes the rows as a set only outside current-record mode.
+    ReportSettings1->SetUseCurrentRecord(false);
+    struct TCurrentBack {
+      TReportSettings* Settings;
+      ~TCurrentBack() { Settings->SetUseCurrentRecord(true); }
+    } Back{ReportSettings1};
+    return MakeReport(AItem, AIndex, ACount);
+  }
+  if (IsPerRecordMode())
+    return MakeRowReports(Master, true, true, [&] {
+      return AWithRows ? EachMember(false) : MakeRowReport(Master, AItem, Kept, AIndex, ACount);
+    });
+  GetReportDataSet(AWithRows ? static_cast<TDataSet*>(Current) : Master, true);
+  return MakeReport(AItem, AIndex, ACount);
+}
+
+bool TDecoratedMainBaseForm_1::MakeReport(TRepCaptionItem* AItem, Integer AIndex, Integer ACount) {
+  if (ReportSettings1->ByEmailMode() && !CheckEmailReportTarget(AItem)) return false;
+  bool Made = false;
+  {
+    IPtr<IServiceReport> Report;
+    FormReport(AItem, Report);
+    if (Report) Made = ProceedReport(AItem, Report.get(), AIndex, ACount);
+  }
+  if (!Made) AddResult(FNotCreatedReports.get(), AItem, "");
+  return Made;
+}
+
+bool TDecoratedMainBaseForm_1::CheckEmailReportTarget(TRepCaptionItem* AItem) {
+  Integer Code = 0;
+  // The debug library can skip a report before it is made.
+  if (DbgIsBeforeReport() && CnfDebugOptionsExt(Code) && Code == 2) return false;
+  return CheckReportTarget(CurrentDataSet(), AItem);
+}
+
+bool TDecoratedMainBaseForm_1::CheckReportTarget(TDataSet* ADataSet, TRepCaptionItem* AItem) {
+  String Reason;
+  bool Ok = CheckDataSetForReport(ADataSet, Reason);
+  if (!Ok) {
+    AddResult(FRefusedReports.get(), AItem, Reason);
+    return false;
+  }
+  if (ADataSet != CurrentDataSet() && !IsPerRecordMode()) return true;
+  Reason.clear();
+  Ok = CheckRecordForReport(ADataSet->Fields(), Reason);
+  if (Ok && ReportSettings1->ByEmailMode()) {
+    String Address;
+    GetEmailAddress(Address);
+    if (Address.empty()) {
+      Ok = false;
+      Reason = TranslateAplText(rstrNoEMail);
+    }
+  }
+  if (!Ok) AddResult(FRefusedReports.get(), AItem, Reason);
+  return Ok;
+}
+
+void TDecoratedMainBaseForm_1::FormReport(TRepCaptionItem* AItem, IPtr<IServiceReport>& AReport) {
+  AReport = nullptr;
+  String Title;
+  AItem->GetNumberedTitle(Title);
+  ShowMessageKind(
+      "TDecoratedMainBaseForm_1.FormReport: function FormReport not override for \"" + Title + "\"",
+      0);
+}
+
+// ---- report output ----------------------------------------------------------
+
+bool TDecoratedMainBaseForm_1::ProceedReport(TRepCaptionItem* AItem, IServiceReport* AReport,
+                                             Integer AIndex, Integer ACount) {
+  Repaint();
+  if (!AReport) throw Exception("TDecoratedMainBaseForm_1.ProceedReport: rep=nil");
+  IPtr<IServiceReport> Report(AReport);
+  if (Report->IsEmpty()) {
+    AddResult(FEmptyReports.get(), AItem, "");
+    return true;
+  }
+  if (ReportSettings1->AutoPrint())
+    Report->SetPrint(ReportSettings1->Copies(),
+                     ReportSettings1->PrintersExists() ? ReportSettings1->PrinterIndex() : -1);
+  bool Result = true;
+  switch (ReportSettings1->RepMode()) {
+    case rmPreview:
+      if (ACount == 1)
+        Report->Show();
+      else
+        Result = Report->ShowInSequence(AIndex + 1, ACount);
+      break;
+    case rmSave:
+      OutputToFile(AItem, Report.get());
+      break;
+    case rmEmail:
+      OutputForEmail(AItem, Report.get());
+      break;
+    default:
+      break;
+  }
+  if (!Result) ShowUserBreak();
+  return Result;
+}
+
+void TDecoratedMainBaseForm_1::ShowNotPrepared(IServiceReport* AReport) {
+  ShowMessageKind("TDecoratedMainBaseForm_1.ProceedReport: Title = \"" + AReport->GetTitle() +
+                      "\" Name = \"" + AReport->GetName() + "\"" + CRLF +
+                      CaseMessageTxt("Не удалось сохранить отчет.", "Report saving was failed.") +
+                      CRLF +
+                      CaseMessageTxt("Причина: не был вызван метод Prepare",
+                                     "Reason: method Prepare is not caused"),
+                  0);
+}
+
+void TDecoratedMainBaseForm_1::OutputToFile(TRepCaptionItem* AItem, IServiceReport* AReport) {
+  if (!AReport->IsPrepared()) {
+    ShowNotPrepared(AReport);
+    return;
+  }
+  FReportFolder = ReportSettings1->FldrSavingRep();
+  SaveReport(AItem, AReport, TargetFileName(AItem));
+}
+
+void TDecoratedMainBaseForm_1::OutputForEmail(TRepCaptionItem* AItem, IServiceReport* AReport) {
+  if (!AReport->IsPrepared()) {
+    ShowNotPrepared(AReport);
+    return;
+  }
+  String Address;
+  GetEmailAddress(Address);
+  // The path-safe form names the folder only; the queue gets the address.
+  const String Folder = MakeValidPath(Address, false);
+  const String Today = FormatDateTime("YYYY-MM-DD", Now());
+  const String SendFolder = IncludeTrailingPathDelimiter(ReportSettings1->FldrSendRep());
+  FReportFolder = Folder.empty() ? SendFolder + Today : SendFolder + Folder + "/" + Today;
+  const String Name = TargetFileName(AItem);
+  if (!ForceFolder(ExtractFilePath(Name))) {
+    AddResult(FNotSavedReports.get(), AItem,
+              Name + "<" +
+                  Format(TranslateAplText(rstr_fmt_Reason),
+                         {TranslateAplText(rstrErrorOfFldrCreation)}) +
+                  ">");
+    return;
+  }
+  TFilesForEMail* Queue = FilesForEMail();
+  if (SaveReport(AItem, AReport, Name) && Queue) Queue->Add(Address, Name);
+}
+
+String TDecoratedMainBaseForm_1::TargetFileName(TRepCaptionItem* AItem) {
+  String Name;
+  GetReportFileName(AItem->ItemIndex, Name);
+  return ReportSettings1->IsNewFileName() ? ::GetUniqueFileName(Name) : Name;
+}
+
+bool TDecoratedMainBaseForm_1::SaveReport(TRepCaptionItem* AItem, IServiceReport* AReport,
+                                          const String& AFileName) {
+  // One report that cannot be written does not end the run.
+  try {
+    if (AReport->SaveToFile(AFileName)) {
+      AddResult(FSavedReports.get(), AItem, AReport->GetSavedFileName());
+      return true;
+    }
+    AddResult(FNotSavedReports.get(), AItem, AFileName);
+  } catch (const Exception& E) {
+    if (IsUserBreak(E)) throw;
+    AddResult(FNotSavedReports.get(), AItem, AFileName + ": " + E.Message());
+  }
+  return false;
+}
+
+void TDecoratedMainBaseForm_1::GetReportFolder(String& AFolder) const {
+  AFolder = IncludeTrailingPathDelimiter(FReportFolder);
+}
+
+void TDecoratedMainBaseForm_1::GetReportFileName(Integer AIndex, String& AFileName) {
+  String Folder;
+  GetReportFolder(Folder);
+  AFileName = ExportFileName(LongExpandUNCFileName(
+      MakeValidFileName(Folder + RepItemBox->Items()->Strings(AIndex) + ".xls")));
+}
+
+void TDecoratedMainBaseForm_1::AddResult(TStringList* AList, TRepCaptionItem* AItem,
+                                         const String& ANote) {
+  const String Note = Trim(ANote).empty() ? String() : "<" + ANote + ">";
+  const bool Grouped = (IsPerRecordMode() || ReportSettings1->UseCurrentRecord()) &&
+                       AList != FSavedReports.get() && AList != FNotSavedReports.get();
+  if (!Grouped) {
+    AList->Add(AItem->Title + "\t" + AItem->RecCaption + " " + Note);
+    return;
+  }
+  // Records with one outcome of one report stand under one heading line;
+  // record lines begin with a tab, so a line's heading is the nearest line
+  // above it that does not.
+  const String Heading = AItem->Title + " " + Note;
+  Integer Last = AList->Count() - 1;
+  while (Last >= 0 && AList->Strings(Last).starts_with('\t')) --Last;
+  if (Last < 0 || AList->Strings(Last) != Heading) AList->Add(Heading);
+  AList->Add("\t" + AItem->RecCaption);
+}
+
+void TDecoratedMainBaseForm_1::ShowResults(const String& ATitle) {
+  const String Bar = " " + String(45, '.') + "  ";
+  const struct {
+    TStringList* List;
+    String& Heading;
+  } Lists[] = {
+      {FSavedReports.get(), rstrSavedReps},
+      {FNotSavedReports.get(), rstrNotSaved},
+      {FEmptyReports.get(), rstrNoDataOnReps},
+      {FNotCreatedReports.get(), rstrRepsIsNotCreated},
+      {FRefusedReports.get(), rstrRefusedRepsCreation},
+  };
+  TStringList Summary;
+  for (const auto& L : Lists) {
+    if (L.List->Count() == 0) continue;
+    Summary.Add(CRLF + Bar + TranslateAplText(L.Heading) + ":");
+    for (Integer I = 0; I < L.List->Count(); ++I) Summary.Add(L.List->Strings(I));
+    L.List->Clear();
+  }
+  if (Summary.Count() == 0) return;
+  Application->ProcessMessages();
+  ShowFileList1(&Summary, ATitle);
 }

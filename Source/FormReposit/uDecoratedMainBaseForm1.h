@@ -14,7 +14,10 @@
 //     TDecoratedMainBaseForm_1::FormCreate(Sender);
 //     FillReportList(MyReports, true);
 //   }
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "Lumbrick/ReportSettings.h"
@@ -161,31 +164,28 @@ protected:
   // The form's slots, in order.
   virtual void GetEmailAddress(String& AAddress);
   virtual void ShowDataPage() {}  // this form has no detail pages
-  // The run and its steps; the base form runs nothing yet.
-  virtual void RunReports() {}
+  // The run and its steps. A report is made for AIndex-th of ACount ticked
+  // reports; the answers say whether the last report was put out.
+  virtual void RunReports();
   virtual TDataSet* GetReportDataSet(TDataSet* ASource, bool AAllRows) { return nullptr; }
-  virtual bool ProcessReport(TRepCaptionItem* AItem, Integer AIndex, Integer ACount) {
-    return false;
-  }
-  virtual bool MakeReport(TRepCaptionItem* AItem, Integer AIndex, Integer ACount) { return false; }
+  virtual bool ProcessReport(TRepCaptionItem* AItem, Integer AIndex, Integer ACount);
+  virtual bool MakeReport(TRepCaptionItem* AItem, Integer AIndex, Integer ACount);
   virtual bool ProcessReportByGroups(TRepCaptionItem* AItem, Integer AIndex, Integer ACount,
-                                     bool AWithRows) {
-    return false;
-  }
+                                     bool AWithRows);
   virtual bool CheckDataSetForReport(TDataSet* ADataSet, String& AReason) { return true; }
   virtual bool CheckRecordForReport(TFields& AFields, String& AReason) { return true; }
-  virtual void FormReport(TRepCaptionItem* AItem, IPtr<IServiceReport>& AReport) {
-    AReport = nullptr;
-  }
+  // The base form builds no report and says so.
+  virtual void FormReport(TRepCaptionItem* AItem, IPtr<IServiceReport>& AReport);
+  // Puts the report out in the panel's mode; False when the operator
+  // stopped a sequence of shown reports.
   virtual bool ProceedReport(TRepCaptionItem* AItem, IServiceReport* AReport, Integer AIndex,
-                             Integer ACount) {
-    return false;
-  }
+                             Integer ACount);
   virtual void ShowEXLReport() {}
   virtual void BeforeRunReports() {}
   virtual bool CheckReportParams(TRepCaptionItemList* AReports, String& AMessage) { return true; }
-  virtual bool AnyRecordChecked() { return false; }
-  virtual void GetReportFileName(Integer AIndex, String& AFileName) { AFileName.clear(); }
+  virtual bool AnyRecordChecked();
+  // The file of report-list entry AIndex in the report folder.
+  virtual void GetReportFileName(Integer AIndex, String& AFileName);
   virtual TDateTime GetBeginDate() { return ScrollDateTime->BeginDate(); }
   virtual void SetBeginDate(TDateTime ADate) { ScrollDateTime->SetBeginDate(ADate); }
   virtual TDateTime GetEndDate() { return ScrollDateTime->EndDate(); }
@@ -244,21 +244,42 @@ protected:
   void pmenuEMailItemDelReportsClick(TObject* Sender) {}
   void SendFolderByEmail(const String& AFolder, Byte AMode) {}
 
+  // Run steps.
+  void SetBusy(bool AValue);
+  bool CheckBeforeRun();
+  bool CheckRunParams(TRepCaptionItemList* AReports);
+  // Whether the report may be made in e-mail mode; a refusal is listed.
+  bool CheckEmailReportTarget(TRepCaptionItem* AItem);
+  bool CheckReportTarget(TDataSet* ADataSet, TRepCaptionItem* AItem);
+  void ShowReportSettingsPanel();
+  // Creates AFolder when missing; False when it is not there afterwards.
+  bool ForceFolder(const String& AFolder);
+  bool IsPerRecordMode() const { return FEmailPerRecord; }
+  void GetReportFolder(String& AFolder) const;
+  void AddResult(TStringList* AList, TRepCaptionItem* AItem, const String& ANote);
+  // Shows the non-empty result lists as one summary and empties them.
+  void ShowResults(const String& ATitle);
+
   void TranslateReportInfo(const TReportInfo& ADescr, Integer AIndex, String& ACaption,
                            String& AHint, Byte AKind);
   // Deletes every queued file, then empties the queue.
   void DeletePreparedReports();
   void FreeReportObjects();
 
-  // Run state.
+  // Run state. The repeat-run window is timed on a monotonic clock, so
+  // that setting the wall clock back does not hold runs off.
+  using TRunClock = std::chrono::steady_clock;
   bool FBusy = false;
   // The current data set holds the rows of the master data set's ticked rows.
   bool FGroupMode = false;
-  TDateTime FRunStarted = 0;
-  TDateTime FRunFinished = 0;
-  TDateTime FLastRunRequest = 0;
+  bool FEmailPerRecord = false;
+  std::optional<TRunClock::time_point> FRunStarted;
+  std::optional<TRunClock::time_point> FRunFinished;
+  std::optional<TRunClock::time_point> FLastRunRequest;
   String FKeyField;
   String FRecordNameField;
+  String FSendFolder;
+  String FReportFolder;
   // Record choice and server marking.
   Integer FPredCheckNo = 0;
   bool FServerMarking = false;
@@ -275,6 +296,32 @@ protected:
   std::unique_ptr<TStringList> FRefusedReports;
 
 private:
+  // What a ticked report keeps while reports are made for its records.
+  struct TKeptItem {
+    Integer ItemIndex;
+    String Title;
+    String Prefix;  // its record caption and a blank, or empty
+  };
+  static TKeptItem KeepItem(const TRepCaptionItem* AItem);
+  // A report for the current row of ARows, named after that row.
+  bool MakeRowReport(TDataSet* ARows, TRepCaptionItem* AItem, const TKeptItem& AKept,
+                     Integer AIndex, Integer ACount);
+  // A report for each row of ARows from its first (or current) row on; only
+  // for the ticked ones with ATickedOnly. The answer of the last one.
+  bool MakeRowReports(TDataSet* ARows, bool AFromFirst, bool ATickedOnly,
+                      const std::function<bool()>& AMake);
+  void RunCheckedReports(TRepCaptionItemList* AReports);
+  // The checks that need the data, then the reports over the ticked rows.
+  void MakeCheckedReports(TRepCaptionItemList* AReports);
+  void OutputToFile(TRepCaptionItem* AItem, IServiceReport* AReport);
+  // Saves into a dated folder per address and queues the file for sending.
+  void OutputForEmail(TRepCaptionItem* AItem, IServiceReport* AReport);
+  // The entry's file in the report folder, numbered when the panel asks for
+  // new names.
+  String TargetFileName(TRepCaptionItem* AItem);
+  // Saves and lists the outcome; True when the file was written.
+  bool SaveReport(TRepCaptionItem* AItem, IServiceReport* AReport, const String& AFileName);
+  void ShowNotPrepared(IServiceReport* AReport);
   void ShowSelectedReport();
   void RunServerMarking(TDataSet* ADataSet, Byte AOperation);
   void IgnoreMarking(TDataSet* ADataSet, Byte AOperation) {}

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 #include "ServiceFormFixture.h"
 #include "Tarnwell/Colors.h"
+#include "rtl/Format.h"
 #include "rtl/Resources.h"
 #include "rtl/Strings.h"
 #include "uComFuncOfServices.h"
@@ -15,6 +21,57 @@ const TReportInfo TestReports[] = {
     {"2164AC79-8D78-4980-BC3C-FA083016D02B", "Талоны клиентов", "Талоны по дате создания"},
     {"6321E554-FF98-4F86-9A25-A9506725C88A", "Реализация талонов", "Талоны по дате погашения"},
     {"F93AA823-54B4-4F2E-BCDD-EABE9158E2EB", "Неотоваренные талоны", "Талоны без погашения"},
+};
+
+// A built report that records what the output step does with it.
+class TRecordingReport : public TInterfacedObject, public IServiceReport {
+  RTL_CLASS(TRecordingReport, TInterfacedObject)
+public:
+  TRecordingReport(std::vector<String>& ALog, const String& ATitle) : Log(ALog), Title(ATitle) {}
+
+  void SetOnError(TReportErrorEvent) override {}
+  void SetPeriod(TDateTime, TDateTime) override {}
+  void Reserved1() override {}
+  void Reserved2() override {}
+  void SetDataSet(TDataSet*) override {}
+  void SetMasterDataSet(TDataSet*) override {}
+  TDataModule* GetDataModule() override { return nullptr; }
+  void Reserved3() override {}
+  void SetShowProgress(bool) override {}
+  void SetSilent(bool) override {}
+  void SetKeepExistingFile(bool) override {}
+  String GetTitle() override { return Title; }
+  void SetTitle(const String& Value) override { Title = Value; }
+  bool IsEmpty() override { return Empty; }
+  bool IsPrepared() override { return true; }
+  String GetName() override { return "RecordingReport"; }
+  TDataSet* GetDataSet() override { return nullptr; }
+  void Prepare() override {}
+  void Show() override { Log.push_back("show " + Title); }
+  bool ShowInSequence(Integer AIndex, Integer ACount) override {
+    Log.push_back(Format("show %d/%d", {AIndex, ACount}));
+    return true;
+  }
+  void SetPrint(Integer, Integer) override {}
+  bool SaveToFile(const String& FileName) override {
+    if (!SaveError.empty()) throw Exception(SaveError);
+    std::ofstream(FileName) << Title;
+    Saved = FileName;
+    return true;
+  }
+  bool SaveToFolder(const String&, const String&) override { return false; }
+  String GetSavedFileName() override { return Saved; }
+  TDBItemListEx* GetItemList() override { return nullptr; }
+
+  std::vector<String>& Log;
+  String Title, Saved, SaveError;
+  bool Empty = false;
+
+protected:
+  bool GetInterface(const TGUID& IntfID, void** Obj) override {
+    return GetInterfaceOf<IServiceReport>(this, IntfID, Obj) ||
+           TInterfacedObject::GetInterface(IntfID, Obj);
+  }
 };
 
 // The reports the next form lists.
@@ -30,7 +87,9 @@ public:
                                  "MAINICON") {
     SetName("ReportsForm");
     OraQuery1->SQL().SetText(
-        "SELECT '-' AS RCHECK, v.ID, v.NAME FROM &shema.v_kmrclient v ORDER BY v.ID");
+        "SELECT '-' AS RCHECK, v.ID, v.NAME, TO_CHAR(v.ID) AS ROWID_QUERY, "
+        "'c' || TO_CHAR(v.ID) || '@firm.ru' AS E_MAIL "
+        "FROM &shema.v_kmrclient v ORDER BY v.ID");
     auto* Id = new TIntegerField(this);
     Id->SetFieldName("ID");
     Id->SetDataSet(OraQuery1);
@@ -39,6 +98,23 @@ public:
     Name->SetSize(120);
     Name->SetDisplayLabel("Клиент");
     Name->SetDataSet(OraQuery1);
+    auto* Key = new TStringField(this);
+    Key->SetFieldName("ROWID_QUERY");
+    Key->SetSize(20);
+    Key->SetVisible(false);
+    Key->SetDataSet(OraQuery1);
+    auto* Email = new TStringField(this);
+    Email->SetFieldName("E_MAIL");
+    Email->SetSize(60);
+    Email->SetVisible(false);
+    Email->SetDataSet(OraQuery1);
+    // The data page's grid, where the user ticks the clients.
+    auto* Source = new TDataSource(this);
+    Source->SetDataSet(OraQuery1);
+    Grid = new TDBGrid(this);
+    Grid->SetParent(TabSheet1);
+    Grid->SetAlign(alClient);
+    Grid->SetDataSource(Source);
     ReportItemBox->SetCaption("Параметры 1");
     for (const char* Caption : {"Параметры 2", "Параметры 3"}) {
       auto* Page = new TTabSheet(this);
@@ -67,6 +143,9 @@ public:
   void SetBusy(bool Value) { FBusy = Value; }
 
   TLabel* NoParams;
+  TDBGrid* Grid;
+  // The report of a ticked entry; without it the form builds none.
+  std::function<IServiceReport*(TRepCaptionItem*)> Factory;
   String ExtraA, ExtraB;
   Integer EmailMenuPopups = 0, SendMenuPopups = 0, ListClicks = 0;
 
@@ -74,6 +153,10 @@ protected:
   void FormCreate(TObject* Sender) override {
     TDecoratedMainBaseForm_1::FormCreate(Sender);
     FillReportList(FormReports, true);
+  }
+  void FormReport(TRepCaptionItem* AItem, IPtr<IServiceReport>& AReport) override {
+    if (!Factory) return TDecoratedMainBaseForm_1::FormReport(AItem, AReport);
+    AReport = Factory(AItem);
   }
   void GetExtraFilterA(String& AFilter) override { AFilter = ExtraA; }
   void GetExtraFilterB(String& AFilter) override { AFilter = ExtraB; }
@@ -104,6 +187,40 @@ protected:
          "UPDATE KMR.REPORT_RIGHTS SET ACTIVE = 0 WHERE LOGIN = 'KMR' AND ID_REPORT = '" +
              String(Report) + "'");
   }
+
+  // The run button after the repeat-run window of the last request.
+  void Run(std::chrono::milliseconds Wait = std::chrono::milliseconds(350)) {
+    std::this_thread::sleep_for(Wait);
+    HandleInput([this] { Form->RepBtn->Click(); });
+  }
+
+  // The first Rows rows ticked on the grid as the user does.
+  void TickRows(Integer Rows) {
+    Form->OraQuery1->First();
+    for (Integer I = 0; I < Rows; ++I, Form->OraQuery1->Next()) PressKey(Form->Grid, VK_SPACE);
+  }
+
+  // Recording reports for every run; those with the titles in Empty hold no
+  // data, saving those in Failing fails with an error.
+  void RecordReports(std::vector<String> Empty = {}, std::vector<String> Failing = {}) {
+    Form->Factory = [this, Empty, Failing](TRepCaptionItem* Item) {
+      Made.push_back(Item->Title + "|" + Item->RecCaption);
+      auto* Report = new TRecordingReport(Log, Item->Title);
+      Report->Empty = std::ranges::find(Empty, Item->Title) != Empty.end();
+      if (std::ranges::find(Failing, Item->Title) != Failing.end()) Report->SaveError = "disk full";
+      return Report;
+    };
+  }
+
+  // The last box shown, as "caption: text".
+  String LastBox() {
+    for (auto I = Host.Calls().rbegin(); I != Host.Calls().rend(); ++I)
+      if (I->Kind == TRecordingUIHost::ckMessageBox) return I->Caption + ": " + I->Text;
+    return "(none)";
+  }
+
+  std::vector<String> Log;   // what the output did with the reports
+  std::vector<String> Made;  // "title|record" of every report asked for
 
   String QueuedFile(const std::string& Name) {
     WriteFile(Name, "report");
@@ -437,6 +554,160 @@ TEST_F(DecoratedMainBaseForm, RunButtonFollowsTheModeAndMaximizingTakesTheWorkAr
   EXPECT_EQ(F->Perform(WM_SYSCOMMAND, SC_MAXIMIZE), 0);
   EXPECT_EQ(F->WindowState(), wsMaximized);
   EXPECT_EQ(F->Width(), Screen->WorkAreaWidth());
+}
+
+TEST_F(DecoratedMainBaseForm, RunRefusesWithoutTicksOrWithAReversedPeriod) {
+  TReportsForm* F = Open();
+  RecordReports();
+  const String Checks = "Проверьте параметры: ";
+  Run();
+  EXPECT_EQ(LastBox(), Checks + "Не выбран ни один отчет");
+  EXPECT_EQ(F->MainPageControl->ActivePage(), F->TabSheet2) << "the report list is shown";
+  F->RepItemBox->SetChecked(0, true);
+  Run();
+  EXPECT_EQ(LastBox(), Checks + "Не выделены записи для отчета");
+  EXPECT_EQ(F->Filter(), "(off)") << "the data set has its own filter back";
+
+  HandleInput([F] { F->MainPageControl->SetActivePage(F->TabSheet1); });
+  TickRows(1);
+  HandleInput([F] {
+    F->ScrollDateTime->SetBeginDate(EncodeDate(2024, 4, 2));
+    F->ScrollDateTime->SetEndDate(EncodeDate(2024, 4, 1));
+  });
+  Run();
+  EXPECT_EQ(LastBox(), "Отчеты: Неверный период: начало " +
+                           DateTimeToStr(F->ScrollDateTime->BeginDate()) + " позже окончания " +
+                           DateTimeToStr(F->ScrollDateTime->EndDate()));
+  EXPECT_TRUE(Made.empty());
+  EXPECT_TRUE(F->OkBtn->Enabled()) << "a refused run leaves the form closable";
+}
+
+TEST_F(DecoratedMainBaseForm, SaveModeWritesTheFilesAndSumsUpEveryOutcome) {
+  TReportsForm* F = Open();
+  RecordReports({"Неотоваренные талоны"}, {"Реализация талонов"});
+  const std::string Out = Path("out");
+  HandleInput([&] {
+    F->ReportSettings1->SetRepMode(rmSave);
+    F->ReportSettings1->SetFldrSavingRep(Out);
+    F->SelBtn->Click();
+  });
+  TickRows(2);
+  const Integer Rows = F->OraQuery1->RecordCount();
+  Run();
+  const String Saved = Out + "/Талоны_клиентов.xls";
+  EXPECT_TRUE(std::filesystem::exists(Saved)) << "the out folder is made too";
+  EXPECT_FALSE(std::filesystem::exists(Out + "/Неотоваренные_талоны.xls")) << "no data, no file";
+  const String Bar = "\r\n " + String(45, '.') + "  ";
+  EXPECT_EQ(LastBox(), "Результаты формирования отчетов: " + Bar + "Сохраненные отчеты:\n" +
+                           "Талоны клиентов\t <" + Saved + ">\n" + Bar + "Не сохранены:\n" +
+                           "Реализация талонов\t <" + Out +
+                           "/Реализация_талонов.xls: disk full>\n" + Bar +
+                           "Нет данных для отчета:\nНеотоваренные талоны\t ");
+  EXPECT_EQ(Made.size(), 3u) << "one report for all ticked rows; a failed save goes on";
+  EXPECT_EQ(F->OraQuery1->RecordCount(), Rows) << "all rows shown again";
+
+  // With new file names on, the next run keeps the first file.
+  HandleInput([&] {
+    F->ReportSettings1->SetIsNewFileName(true);
+    F->DisSelBtn->Click();
+    F->RepItemBox->SetChecked(0, true);
+  });
+  Run(std::chrono::milliseconds(1100));
+  EXPECT_TRUE(std::filesystem::exists(Out + "/Талоны_клиентов0.xls"));
+}
+
+TEST_F(DecoratedMainBaseForm, ShowModeShowsInSequenceAndRefusesRepeatedOrNestedRuns) {
+  TReportsForm* F = Open();
+  RecordReports();
+  auto Inner = F->Factory;
+  Integer Nested = 0;
+  // A click that reaches the form while a slow report is being made, past
+  // the repeat-run window.
+  F->Factory = [&](TRepCaptionItem* Item) {
+    if (Nested++ == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(350));
+      F->RepBtn->Click();
+    }
+    return Inner(Item);
+  };
+  HandleInput([F] { F->SelBtn->Click(); });
+  TickRows(1);
+  Run();
+  EXPECT_EQ(Log, (std::vector<String>{"show 1/3", "show 2/3", "show 3/3"}));
+  EXPECT_EQ(Made.size(), 3u);
+  EXPECT_EQ(LastBox(), "(none)") << "nothing to sum up";
+
+  Run(std::chrono::milliseconds(0));
+  EXPECT_EQ(Made.size(), 3u) << "a click right after the run does nothing";
+  HandleInput([F] {
+    F->DisSelBtn->Click();
+    F->RepItemBox->SetChecked(1, true);
+  });
+  Run(std::chrono::milliseconds(1100));
+  EXPECT_EQ(Log.back(), "show Реализация талонов") << "one report is shown on its own";
+}
+
+TEST_F(DecoratedMainBaseForm, PerRecordRunsMakeOneReportPerTickedRecord) {
+  TReportsForm* F = Open();
+  RecordReports();
+  TickRows(2);
+  F->OraQuery1->First();
+  const String Name1 = F->OraQuery1->FieldByName("NAME")->AsString();
+  F->OraQuery1->Next();
+  const String Name2 = F->OraQuery1->FieldByName("NAME")->AsString();
+  HandleInput([this, F] {
+    F->RepItemBox->SetChecked(0, true);
+    F->ReportSettings1->SetModeList({rmPreview, rmSave, rmEmail});
+    F->ReportSettings1->SetRepMode(rmEmail);
+    F->ReportSettings1->SetFldrSendRep(Path("send"));
+  });
+  Run();
+  EXPECT_EQ(Made, (std::vector<String>{"Талоны клиентов|" + Name1, "Талоны клиентов|" + Name2}));
+  EXPECT_EQ(F->OraQuery1->FieldByName("NAME")->AsString(), Name2) << "the current row is kept";
+  // Each record's report lies in its address's folder of the day, queued
+  // for that address.
+  TFilesForEMail* Queue = FilesForEMail();
+  ASSERT_EQ(Queue->GetCount(), 2);
+  const String Today = FormatDateTime("YYYY-MM-DD", Now());
+  for (Integer I = 0; I < 2; ++I) {
+    const String Address = Queue->GetAddress(I);
+    EXPECT_EQ(Queue->GetFilesCommaText(I),
+              Path("send") + "/" + Address + "/" + Today + "/Талоны_клиентов.xls");
+  }
+  Queue->Clear();
+
+  // On the current record alone, one report named after it.
+  Made.clear();
+  HandleInput([F] {
+    F->ReportSettings1->SetRepMode(rmPreview);
+    F->ReportSettings1->SetUseCurrentRecord(true);
+  });
+  Run(std::chrono::milliseconds(1100));
+  EXPECT_EQ(Made, (std::vector<String>{"Талоны клиентов|" + Name2}));
+}
+
+TEST_F(DecoratedMainBaseForm, FixedAddressGetsOneReportQueuedUnderTheRealAddress) {
+  TReportsForm* F = Open();
+  RecordReports();
+  TickRows(2);
+  HandleInput([this, F] {
+    F->RepItemBox->SetChecked(0, true);
+    F->ReportSettings1->SetModeList({rmPreview, rmSave, rmEmail});
+    F->ReportSettings1->SetRepMode(rmEmail);
+    F->ReportSettings1->SetFldrSendRep(Path("send"));
+    F->ReportSettings1->SetUseCurrentAddress(true);
+    F->ReportSettings1->EmailList()->Add("buh/x@firm.ru");
+    F->ReportSettings1->SetEmailIndex(0);
+  });
+  Run();
+  EXPECT_EQ(Made, (std::vector<String>{"Талоны клиентов|"}));
+  TFilesForEMail* Queue = FilesForEMail();
+  ASSERT_EQ(Queue->GetCount(), 1);
+  EXPECT_EQ(Queue->GetAddress(0), "buh/x@firm.ru") << "only the folder name is made path-safe";
+  EXPECT_EQ(Queue->GetFilesCommaText(0), Path("send") + "/buh_x@firm.ru/" +
+                                             FormatDateTime("YYYY-MM-DD", Now()) +
+                                             "/Талоны_клиентов.xls");
+  Queue->Clear();
 }
 
 }  // namespace
