@@ -6,6 +6,7 @@
 #include "CouponReportTest.h"
 #include "Tarnwell/Translate.h"
 #include "Tarnwell/Ucomresources.h"
+#include "rtl/Files.h"
 #include "uQRVResLib.h"
 #include "uServiceTables.h"
 
@@ -313,6 +314,26 @@ TEST_F(CouponFormReports, AReportNumberWithoutAModuleIsReportedAndBuildsNothing)
   ASSERT_EQ(Host.Calls().size(), 1u);
   EXPECT_EQ(Host.Calls()[0].Kind, TRecordingUIHost::ckMessageBox);
   EXPECT_EQ(Host.Calls()[0].Text, Format(TranslateAplText(rstr_rep_not_reliaz), {String("[4] Прочее")}));
+}
+
+// A group ticked with Space in the grid is what a run from the run button
+// reports on: one workbook over the group's members, shown.
+TEST_F(CouponFormReports, AGroupTickedInTheGridIsWhatTheRunReportsOn) {
+  ShowGroups();
+  EXPECT_FALSE(F->AnyRecordChecked());
+  PressKey(F->dbgGroup, VK_SPACE);
+  HandleInput([this] { Form->MainPageControl->SelectPageByUser(Form->TabSheet2); });
+  EXPECT_TRUE(F->AnyRecordChecked());
+  HandleInput([this] { Form->RepItemBox->ToggleCheckByUser(0); });
+  Host.Clear();
+  Click(F->RepBtn);
+  std::vector<String> Viewed;
+  for (const auto& Call : Host.Calls()) {
+    EXPECT_NE(Call.Kind, TRecordingUIHost::ckMessageBox) << Call.Text;
+    if (Call.Kind == TRecordingUIHost::ckViewWorkbook) Viewed.push_back(Call.Text);
+  }
+  ASSERT_EQ(Viewed.size(), 1u);
+  EXPECT_TRUE(FileExists(Viewed[0])) << Viewed[0];
 }
 
 // A whole group run names each member's group in full, past 40 characters;
