@@ -4,68 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 
-#include "oda/OraCursor.h"
-#include "oda/OraSession.h"
+#include "ConsoleRun.h"
 #include "vcl/UIHost.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct TRun {
-  int ExitCode;
-  std::string Output;
-};
-
-// Runs the console with leak detection on, whatever the environment says; a
-// sanitizer report fails the test that ran it. Environment: assignments the
-// console starts with ("NAME='value' ...").
-TRun RunConsole(const fs::path& Folder, const std::string& Arguments,
-                const std::string& Environment = "") {
-  std::string Command = "env " + Environment +
-                        " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1\" '" +
-                        (Folder / "console").string() + "' " + Arguments + " 2>&1 </dev/null";
-  TRun Run{-1, {}};
-  FILE* Pipe = popen(Command.c_str(), "r");
-  if (!Pipe) return Run;
-  char Buffer[4096];
-  size_t Got;
-  while ((Got = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0) Run.Output.append(Buffer, Got);
-  int Status = pclose(Pipe);
-  Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-  EXPECT_EQ(Run.Output.find("Sanitizer"), std::string::npos) << Run.Output;
-  return Run;
-}
-
-fs::path ConsoleDir() { return KELVARIN_CONSOLE_DIR; }
-
-// A copy of the console's folder with Kelvarin.dll replaced by Module's
-// bytes, or left out for std::nullopt.
-class ConsoleCopy {
-public:
-  explicit ConsoleCopy(const std::optional<std::string>& Module)
-      : Folder(fs::temp_directory_path() / ("console-copy-" + std::to_string(::getpid()))) {
-    fs::remove_all(Folder);
-    fs::create_directories(Folder);
-    for (const auto& Entry : fs::directory_iterator(ConsoleDir()))
-      if (Entry.is_regular_file() && Entry.path().filename() != "Kelvarin.dll")
-        fs::copy_file(Entry.path(), Folder / Entry.path().filename());
-    if (Module) std::ofstream(Folder / "Kelvarin.dll", std::ios::binary) << *Module;
-  }
-  ~ConsoleCopy() { fs::remove_all(Folder); }
-
-  const fs::path Folder;
-};
+using namespace console_test;
 
 TEST(Console, ListsTheServiceItsReportsAndTheEmptyAccessList) {
   TRun Run = RunConsole(ConsoleDir(), "");
@@ -118,28 +64,6 @@ TEST(Console, ErrorPathsExplainThemselvesAndLeakNothing) {
     EXPECT_EQ(Run.ExitCode, 1) << Run.Output;
     EXPECT_NE(Run.Output.find(Expected), std::string::npos) << Expected << "\n" << Run.Output;
   }
-}
-
-std::string RealModule() {
-  std::ifstream Module(ConsoleDir() / "Kelvarin.dll", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(Module), {});
-}
-
-// The ids of the rows of View that the marks table holds for Query, in order.
-std::string Marked(const fs::path& Database, const char* View, const char* Query) {
-  TOraSession Session(nullptr);
-  Session.SetServer(Database.string());
-  Session.SetUsername("KMR");
-  Session.Connect();
-  auto Cursor = Session.Connection()
-                    .Prepare("SELECT v.ID FROM KMR.x$order_lines_report x, KMR." + String(View) +
-                             " v WHERE x.name_query = '" + Query +
-                             "' AND v.rowid_query = x.rowid_query ORDER BY v.ID")
-                    ->Open({});
-  std::string Ids;
-  for (std::vector<Variant> Row; Cursor->Fetch(Row);)
-    Ids += (Ids.empty() ? "" : ",") + VarToStr(Row[0]);
-  return Ids;
 }
 
 // The coupon form of the real module, driven by an operator's scripts on the
