@@ -1,6 +1,7 @@
 #include "db/DataSet.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <new>
 
@@ -8,7 +9,8 @@
 #include "rtl/Strings.h"
 
 // A row and its values, one per field slot (calculated ones included), lie
-// in one allocation: large data sets pay no more per row than that.
+// together in the data set's row blocks: large data sets pay no more per
+// row than that.
 struct TDataSet::TRow {
   Int64 Id;
   size_t Order;  // position in FRows
@@ -19,20 +21,54 @@ struct TDataSet::TRow {
   const Variant* Values() const noexcept { return reinterpret_cast<const Variant*>(this + 1); }
 };
 
+// The memory rows are carved from, in blocks that grow with the rows and go
+// all at once when the rows do; a row deleted before keeps its bytes until
+// then. Reading many rows costs a few allocations, not one per row.
+class TDataSet::TRowBlocks {
+public:
+  void* Allocate(size_t Bytes) {
+    static_assert(alignof(TRow) <= alignof(std::max_align_t));
+    Bytes = (Bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (FBlocks.empty() || FUsed + Bytes > FBlockSize) {
+      FBlockSize = std::max(Bytes, FBlocks.empty() ? FirstBlock : std::min(FBlockSize * 2, LargestBlock));
+      FBlocks.push_back(std::make_unique_for_overwrite<std::max_align_t[]>(FBlockSize / sizeof(std::max_align_t)));
+      FUsed = 0;
+    }
+    void* Memory = reinterpret_cast<char*>(FBlocks.back().get()) + FUsed;
+    FUsed += Bytes;
+    return Memory;
+  }
+  // Only once no row lives in the blocks.
+  void Release() noexcept {
+    FBlocks.clear();
+    FUsed = FBlockSize = 0;
+  }
+
+private:
+  static constexpr size_t FirstBlock = 4096, LargestBlock = size_t(1) << 20;
+  std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
+  size_t FBlockSize = 0, FUsed = 0;
+};
+
 void TDataSet::TRowFree::operator()(TRow* Row) const noexcept {
   std::destroy_n(Row->Values(), Row->Count);
   Row->~TRow();
-  ::operator delete(Row);
 }
 
 // A row of Null values with the next id, not yet placed.
 TDataSet::TRow* TDataSet::MakeRow() {
   static_assert(sizeof(TRow) % alignof(Variant) == 0);
   Integer Count = FFields.Count();
-  void* Memory = ::operator new(sizeof(TRow) + sizeof(Variant) * static_cast<size_t>(Count));
+  void* Memory = FRowBlocks->Allocate(sizeof(TRow) + sizeof(Variant) * static_cast<size_t>(Count));
   TRow* Row = new (Memory) TRow{FNextRowId++, 0, Count};
   std::uninitialized_fill_n(Row->Values(), Count, Null());
   return Row;
+}
+
+void TDataSet::DropRows() {
+  FView.clear();
+  FRows.clear();
+  FRowBlocks->Release();
 }
 
 // Field reads see Values (a row being calculated or tested) while it lives.
@@ -129,7 +165,8 @@ constexpr size_t BookmarkSize = 12;
 }  // namespace
 
 TDataSet::TDataSet(TComponent* AOwner)
-    : TComponent(AOwner), FFilterExpr(std::make_unique<TFilterExpr>(String())) {}
+    : TComponent(AOwner), FRowBlocks(std::make_unique<TRowBlocks>()),
+      FFilterExpr(std::make_unique<TFilterExpr>(String())) {}
 
 TDataSet::~TDataSet() {
   CloseDataSet(false);
@@ -167,8 +204,7 @@ void TDataSet::Open() {
   } catch (...) {
     FState = dsInactive;
     FCanFetch = false;
-    FRows.clear();
-    FView.clear();
+    DropRows();
     FCurrent = -1;
     try {
       InternalClose();
@@ -194,8 +230,7 @@ void TDataSet::CloseDataSet(bool WithEvents) {
   FEditRow = nullptr;
   FModified = false;
   FScanValues = nullptr;
-  FRows.clear();
-  FView.clear();
+  DropRows();
   FCurrent = -1;
   FBof = FEof = true;
   FCanFetch = false;
@@ -356,15 +391,49 @@ void TDataSet::EnsureCalculated(TRow& Row) {
 
 // --- rows and the view ----------------------------------------------------
 
+namespace {
+
+// The values of one row, handed over as a source of rows.
+class TOneRow : public TSourceRows {
+public:
+  explicit TOneRow(const std::vector<Variant>& Values) : FValues(Values) {}
+  Integer ColumnCount() const override { return static_cast<Integer>(FValues.size()); }
+  bool HasRow() const override { return !FDone; }
+  void ReadColumn(Integer Column, Variant& Value) const override { Value = FValues[Column]; }
+  void Advance() override { FDone = true; }
+
+private:
+  const std::vector<Variant>& FValues;
+  bool FDone = false;
+};
+
+}  // namespace
+
 void TDataSet::AppendSourceRow(const std::vector<Variant>& Values) {
-  Assert(FLoadingRows, "TDataSet.AppendSourceRow: rows are not being read");
-  Assert(Values.size() == FColumnSlots.size(), "TDataSet.AppendSourceRow: one value per field definition");
-  std::unique_ptr<TRow, TRowFree> Row(MakeRow());
-  Row->Order = FRows.size();
-  for (size_t Column = 0; Column < Values.size(); ++Column)
-    if (Integer Slot = FColumnSlots[Column]; Slot >= 0)
-      Row->Values()[Slot] = FFields.FList[Slot]->Convert(Values[Column]);
-  FRows.push_back(std::move(Row));
+  TOneRow Row(Values);
+  AppendSourceRows(Row, 1);
+}
+
+bool TDataSet::AppendSourceRows(TSourceRows& Source, Integer Max) {
+  Assert(FLoadingRows, "TDataSet.AppendSourceRows: rows are not being read");
+  Assert(static_cast<size_t>(Source.ColumnCount()) == FColumnSlots.size(),
+         "TDataSet.AppendSourceRows: one value per field definition");
+  for (Integer N = 0; N < Max; ++N) {
+    if (!Source.HasRow()) return false;
+    std::unique_ptr<TRow, TRowFree> Row(MakeRow());
+    Row->Order = FRows.size();
+    for (size_t Column = 0; Column < FColumnSlots.size(); ++Column) {
+      Integer Slot = FColumnSlots[Column];
+      if (Slot < 0) continue;
+      Variant& Value = Row->Values()[Slot];
+      Source.ReadColumn(static_cast<Integer>(Column), Value);
+      const TField* Field = FFields.FList[Slot];
+      if (!Field->Keeps(Value)) Value = Field->Convert(Value);
+    }
+    FRows.push_back(std::move(Row));
+    Source.Advance();
+  }
+  return true;
 }
 
 void TDataSet::ClearRows() {
@@ -375,8 +444,7 @@ void TDataSet::ClearRows() {
     FEditRow = nullptr;
     FModified = false;
   }
-  FRows.clear();
-  FView.clear();
+  DropRows();
   FCurrent = -1;
   FBof = FEof = true;
   if (!FLoadingRows) NotifyLinks(TLinkEvent::DataSetChanged);
@@ -426,6 +494,7 @@ void TDataSet::BuildView() {
   ReadMasterKeys();
   if (!FSortSlots.empty()) FetchAll();
   FView.clear();
+  FView.reserve(FRows.size());
   for (auto& Row : FRows)
     if (Passes(*Row)) FView.push_back(Row.get());
   if (!FSortSlots.empty())

@@ -23,10 +23,18 @@ Integer TOraCursor::FindColumn(const String& Name) const {
   return -1;
 }
 
+void TOraCursor::ReadColumn(Integer Column, Variant& Value) const {
+  Value = FStatement->Column(Column, FColumns[size_t(Column)].Type);
+}
+
+void TOraCursor::Advance() {
+  if (FHasRow) FHasRow = FStatement->Step();
+}
+
 bool TOraCursor::Fetch(std::vector<Variant>& Row) {
   if (!FHasRow) return false;
   Row.resize(FColumns.size());
-  for (size_t I = 0; I < FColumns.size(); ++I) Row[I] = FStatement->Column(Integer(I), FColumns[I].Type);
-  FHasRow = FStatement->Step();
+  for (size_t I = 0; I < FColumns.size(); ++I) ReadColumn(Integer(I), Row[I]);
+  Advance();
   return true;
 }

@@ -119,7 +119,7 @@ Variant TSqliteStatement::Column(Integer Index, TOraTypeInfo Type) const {
       const char* Text = reinterpret_cast<const char*>(sqlite3_column_text(FHandle, Index));
       size_t Bytes = size_t(sqlite3_column_bytes(FHandle, Index));
       if (Bytes == 0) return Null();
-      Stored = String(Text, Bytes);
+      Stored = Variant(std::string_view(Text, Bytes));
     }
   }
   if (Type.DataType == TOraDataType::Unknown) return Stored;

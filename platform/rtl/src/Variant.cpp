@@ -106,6 +106,7 @@ Variant::Variant(double Value) noexcept : FType(varDouble) { FValue.Float = Valu
 Variant::Variant(const String& Value) : Variant(varString, std::string_view(Value)) {}
 Variant::Variant(String&& Value) : Variant(varString, std::string_view(Value)) {}
 Variant::Variant(const char* Value) : Variant(varString, std::string_view(Value ? Value : "")) {}
+Variant::Variant(std::string_view Text) : Variant(varString, Text) {}
 
 Variant::Variant(TVarType Type, std::string_view Text) : FType(Type) {
   if (Text.size() > std::numeric_limits<std::uint32_t>::max())
@@ -117,16 +118,15 @@ Variant::Variant(TVarType Type, std::string_view Text) : FType(Type) {
   std::memcpy(FValue.Chars, Text.data(), FLength);
 }
 
-Variant::Variant(const Variant& Other) : FType(Other.FType), FLength(Other.FLength), FValue(Other.FValue) {
-  if (IsText(FType) && FLength) {
-    FValue.Chars = new char[FLength];
-    std::memcpy(FValue.Chars, Other.FValue.Chars, FLength);
-  } else if (IsArrayType(FType)) {
-    FValue.Array = new TArrayPayload(*Other.FValue.Array);
+void Variant::CopyPayload() {
+  if (IsArrayType(FType)) {
+    FValue.Array = new TArrayPayload(*FValue.Array);
+    return;
   }
+  const char* Source = FValue.Chars;
+  FValue.Chars = new char[FLength];
+  std::memcpy(FValue.Chars, Source, FLength);
 }
-
-Variant::Variant(Variant&& Other) noexcept { Steal(Other); }
 
 Variant& Variant::operator=(const Variant& Other) {
   // Copy first: Other may be an element of this variant's array.
@@ -134,31 +134,9 @@ Variant& Variant::operator=(const Variant& Other) {
   return *this;
 }
 
-Variant& Variant::operator=(Variant&& Other) noexcept {
-  if (this == &Other) return *this;
-  // Take Other out before releasing, for the same reason.
-  Variant Taken;
-  Taken.Steal(Other);
-  Release();
-  Steal(Taken);
-  return *this;
-}
-
-Variant::~Variant() { Release(); }
-
-void Variant::Release() noexcept {
+void Variant::FreePayload() noexcept {
   if (IsText(FType)) delete[] FValue.Chars;
-  else if (IsArrayType(FType)) delete FValue.Array;
-  FType = varEmpty;
-  FLength = 0;
-  FValue.Int = 0;
-}
-
-// Takes Other's value; this must hold nothing that needs releasing.
-void Variant::Steal(Variant& Other) noexcept {
-  FType = std::exchange(Other.FType, varEmpty);
-  FLength = std::exchange(Other.FLength, 0);
-  FValue = std::exchange(Other.FValue, TValue{0});
+  else delete FValue.Array;
 }
 
 bool Variant::AsBoolean() const {

@@ -55,6 +55,7 @@
 
 #include "db/Fields.h"
 #include "db/FilterExpr.h"
+#include "db/SourceRows.h"
 
 class TDataSource;
 class TDataLink;
@@ -210,6 +211,9 @@ protected:
   // of the fields; only inside InternalOpen, InternalFetchMore and
   // InternalRefresh.
   void AppendSourceRow(const std::vector<Variant>& Values);
+  // Up to Max rows of Source, a column per FieldDefs entry, the same way;
+  // false when Source ran out of rows first.
+  bool AppendSourceRows(TSourceRows& Source, Integer Max);
   // Drops every row (open data sets only); the current row is lost.
   void ClearRows();
 
@@ -244,6 +248,7 @@ private:
   friend class TDataSource;
   class TMasterLink;
   struct TRow;
+  class TRowBlocks;
   struct TRowFree {
     void operator()(TRow* Row) const noexcept;
   };
@@ -267,6 +272,8 @@ private:
   Variant* CurrentValues();
   void CalculateFields(Variant* Values);
   TRow* MakeRow();
+  // Every row goes, and the memory they had with them.
+  void DropRows();
   void EnsureCalculated(TRow& Row);
   bool Passes(TRow& Row);
   bool RowMatches(TRow& Row, const std::vector<TField*>& Fields, const std::vector<Variant>& Keys,
@@ -307,6 +314,7 @@ private:
   bool FHasCalcFields = false;
   std::vector<Integer> FColumnSlots;  // per definition: the field slot, -1 when dropped
 
+  std::unique_ptr<TRowBlocks> FRowBlocks;  // the memory of the rows, until they all go
   std::vector<std::unique_ptr<TRow, TRowFree>> FRows;  // source order
   std::vector<TRow*> FView;                  // visible rows, in presentation order
   Integer FCurrent = -1;                     // index in FView

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rtl/DateTime.h"
@@ -50,12 +51,26 @@ public:
   Variant(const String& Value);              // NOLINT
   Variant(String&& Value);                   // NOLINT
   Variant(const char* Value);                // NOLINT
+  // A String of Text's bytes, made without an intermediate copy.
+  explicit Variant(std::string_view Text);
 
-  Variant(const Variant& Other);
-  Variant(Variant&& Other) noexcept;
+  // Inline: rows of data sets copy, move and drop variants by the million.
+  Variant(const Variant& Other) : FType(Other.FType), FLength(Other.FLength), FValue(Other.FValue) {
+    if (HasPayload()) CopyPayload();
+  }
+  Variant(Variant&& Other) noexcept { Steal(Other); }
   Variant& operator=(const Variant& Other);
-  Variant& operator=(Variant&& Other) noexcept;
-  ~Variant();
+  Variant& operator=(Variant&& Other) noexcept {
+    if (this == &Other) return *this;
+    // Take Other out before releasing: it may be an element of this
+    // variant's array.
+    Variant Taken;
+    Taken.Steal(Other);
+    Release();
+    Steal(Taken);
+    return *this;
+  }
+  ~Variant() { Release(); }
 
   TVarType Type() const noexcept { return FType; }
 
@@ -68,6 +83,11 @@ public:
   double AsDouble() const;
   String AsString() const;
   TDateTime AsDateTime() const;
+  // The bytes of a String or OleStr value, without copying (empty for the
+  // other types); valid while the variant holds that value.
+  std::string_view TextView() const noexcept {
+    return FType == varString || FType == varOleStr ? Text() : std::string_view();
+  }
 
   // Array elements by index between the bounds.
   const Variant& operator[](Integer Index) const;
@@ -104,8 +124,25 @@ private:
 
   Variant(TVarType Type, std::string_view Text);
   std::string_view Text() const noexcept { return {FValue.Chars, FLength}; }
-  void Release() noexcept;
-  void Steal(Variant& Other) noexcept;
+  // Text or an array behind the pointer, owned.
+  bool HasPayload() const noexcept {
+    return ((FType == varString || FType == varOleStr) && FLength) || (FType & varArray);
+  }
+  // This holds another variant's pointer: it gets a copy of its own.
+  void CopyPayload();
+  void FreePayload() noexcept;
+  void Release() noexcept {
+    if (HasPayload()) FreePayload();
+    FType = varEmpty;
+    FLength = 0;
+    FValue.Int = 0;
+  }
+  // Takes Other's value; this must hold nothing that needs releasing.
+  void Steal(Variant& Other) noexcept {
+    FType = std::exchange(Other.FType, varEmpty);
+    FLength = std::exchange(Other.FLength, 0);
+    FValue = std::exchange(Other.FValue, TValue{0});
+  }
 
   // Sixteen bytes: numbers, Booleans, dates and currency inline, text and
   // arrays behind one pointer, so that large sets of values stay small.
