@@ -112,10 +112,8 @@ Variant::Variant(TVarType Type, std::string_view Text) : FType(Type) {
   if (Text.size() > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("Variant text too long");
   FLength = static_cast<std::uint32_t>(Text.size());
-  FValue.Chars = nullptr;
-  if (FLength == 0) return;
-  FValue.Chars = new char[FLength];
-  std::memcpy(FValue.Chars, Text.data(), FLength);
+  char* Chars = FLength <= InlineText ? FValue.Inline : (FValue.Chars = new char[FLength]);
+  if (FLength) std::memcpy(Chars, Text.data(), FLength);
 }
 
 void Variant::CopyPayload() {

@@ -121,12 +121,13 @@ private:
   friend std::vector<Byte> VarRawBytes(const Variant& V);
 
   struct TArrayPayload;
+  static constexpr std::uint32_t InlineText = sizeof(Int64);
 
   Variant(TVarType Type, std::string_view Text);
-  std::string_view Text() const noexcept { return {FValue.Chars, FLength}; }
+  std::string_view Text() const noexcept { return {FLength <= InlineText ? FValue.Inline : FValue.Chars, FLength}; }
   // Text or an array behind the pointer, owned.
   bool HasPayload() const noexcept {
-    return ((FType == varString || FType == varOleStr) && FLength) || (FType & varArray);
+    return ((FType == varString || FType == varOleStr) && FLength > InlineText) || (FType & varArray);
   }
   // This holds another variant's pointer: it gets a copy of its own.
   void CopyPayload();
@@ -144,17 +145,20 @@ private:
     FValue = std::exchange(Other.FValue, TValue{0});
   }
 
-  // Sixteen bytes: numbers, Booleans, dates and currency inline, text and
-  // arrays behind one pointer, so that large sets of values stay small.
+  // Sixteen bytes: numbers, Booleans, dates, currency and texts of up to
+  // eight bytes inline, longer texts and arrays behind one pointer, so that
+  // large sets of values stay small and most short texts cost no allocation.
   TVarType FType = varEmpty;
   std::uint32_t FLength = 0;  // text length in bytes
   // Integers, Booleans (-1 or 0) and Currency (scaled by 10000) are in Int;
-  // Single, Double and Date in Float; String and OleStr in Chars (FLength
-  // bytes, no terminator, null when empty); arrays in Array.
+  // Single, Double and Date in Float; String and OleStr (FLength bytes, no
+  // terminator) in Inline up to InlineText bytes, else in Chars; arrays in
+  // Array.
   union TValue {
     Int64 Int;
     double Float;
     char* Chars;
+    char Inline[sizeof(Int64)];
     TArrayPayload* Array;
   } FValue{0};
 };
