@@ -3,7 +3,7 @@
 #include "SqliteStatement.h"
 #include "oda/OraTokenizer.h"
 
-TOraCursor::TOraCursor(std::unique_ptr<TSqliteStatement> Statement) : FStatement(std::move(Statement)) {
+TOraCursor::TOraCursor(std::shared_ptr<TSqliteStatement> Statement) : FStatement(std::move(Statement)) {
   // The first row is read now, so untyped columns take its value types.
   FHasRow = FStatement->Step();
   for (Integer I = 0; I < FStatement->ColumnCount(); ++I) {

@@ -1,6 +1,7 @@
 #pragma once
 // One prepared statement of the embedded driver, with values passed and read
 // as variants. Errors raise EOraError with the driver's message.
+#include <memory>
 #include <string_view>
 
 #include "oda/OraTypes.h"
@@ -19,6 +20,9 @@ public:
 
   bool Empty() const { return FHandle == nullptr; }
   bool ReadOnly() const;
+  // The statement creates, drops or alters schema objects, or attaches or
+  // detaches a database.
+  bool ChangesSchema() const { return FChangesSchema; }
 
   Integer ParamCount() const;
   // The name of parameter Index (1-based) without its colon, upper case.
@@ -28,6 +32,8 @@ public:
   // Runs to the next row: false when the statement is done.
   bool Step();
   void Reset();
+  // Reset, and every parameter unbound (NULL).
+  void Clear();
 
   Integer ColumnCount() const;
   String ColumnName(Integer Index) const;  // upper case, as Oracle names columns
@@ -42,7 +48,19 @@ private:
 
   sqlite3* FDb;
   sqlite3_stmt* FHandle = nullptr;
+  bool FChangesSchema = false;
 };
+
+// Where a statement goes back when its holder drops it (a statement cache,
+// SqliteStatementCache.h); with none it is finalized.
+class TSqliteStatementShelf;
+struct TSqliteStatementRelease {
+  std::weak_ptr<TSqliteStatementShelf> Shelf;
+  String Sql;        // the text it was prepared from
+  size_t Used = 0;   // the bytes of it the statement took
+  void operator()(TSqliteStatement* Statement) const noexcept;
+};
+using TSqliteStatementPtr = std::unique_ptr<TSqliteStatement, TSqliteStatementRelease>;
 
 // A statement's value passed to the driver: '' is NULL, dates are ISO texts.
 void BindOraValue(sqlite3_stmt* Statement, Integer Index, const Variant& Value);

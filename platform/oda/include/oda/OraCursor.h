@@ -18,7 +18,7 @@ class TSqliteStatement;
 
 class TOraCursor : public TSourceRows {
 public:
-  explicit TOraCursor(std::unique_ptr<TSqliteStatement> Statement);
+  explicit TOraCursor(std::shared_ptr<TSqliteStatement> Statement);
   ~TOraCursor() override;
   TOraCursor(const TOraCursor&) = delete;
   TOraCursor& operator=(const TOraCursor&) = delete;
@@ -37,7 +37,7 @@ public:
   bool Fetch(std::vector<Variant>& Row);
 
 private:
-  std::unique_ptr<TSqliteStatement> FStatement;
+  std::shared_ptr<TSqliteStatement> FStatement;
   std::vector<TOraColumn> FColumns;
   bool FHasRow = false;
 };
