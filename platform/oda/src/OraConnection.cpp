@@ -48,8 +48,9 @@ TOraParamValue& OutputValue(TOraParamValues& Params, const String& Name) {
 // open; a call that wrote nothing leaves none behind.
 class TSavepoint {
 public:
-  explicit TSavepoint(sqlite3* Db) : FDb(Db), FBegan(sqlite3_get_autocommit(Db) != 0) {
-    BeginWriteTransaction(Db);
+  explicit TSavepoint(TOraConnection& Connection)
+      : FDb(Connection.Handle()), FStatements(Connection.Statements()), FBegan(sqlite3_get_autocommit(FDb) != 0) {
+    BeginWriteTransaction(FDb);
     Run("SAVEPOINT ORA_CALL");
   }
   ~TSavepoint() {
@@ -68,11 +69,16 @@ public:
   }
 
 private:
+  // One of the statements every call runs: kept prepared.
   void Run(const char* Sql) {
-    if (sqlite3_exec(FDb, Sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-      throw EOraError(String(Sql) + ": " + DriverErrorMessage(FDb));
+    try {
+      FStatements.Prepare(Sql)->Step();
+    } catch (const EOraError& E) {
+      throw EOraError(String(Sql) + ": " + E.Message());
+    }
   }
   sqlite3* FDb;
+  TSqliteStatementCache& FStatements;
   bool FBegan;
   bool FReleased = false;
 };
@@ -184,7 +190,7 @@ public:
   std::vector<TOraColumn> Describe() override { return {}; }
 
   Integer Execute(TOraParamValues& Params) override {
-    TSavepoint Savepoint(FConnection.Handle());
+    TSavepoint Savepoint(FConnection);
     for (const TStep& Step : FSteps) Run(Step, Params);
     Savepoint.Release();
     return 0;
@@ -365,7 +371,7 @@ TOraCallOutcome TOraConnection::Run(const TOraRoutine& Routine, const std::vecto
 }
 
 TOraCallOutcome TOraConnection::CallRoutine(const TOraRoutine& Routine, const std::vector<Variant>& Inputs) {
-  TSavepoint Savepoint(FHandle);
+  TSavepoint Savepoint(*this);
   TOraCallOutcome Outcome = Run(Routine, Inputs);
   Savepoint.Release();
   return Outcome;
