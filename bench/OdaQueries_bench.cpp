@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "SchemaBuilder.h"
+#include "db/ClientDataSet.h"
 #include "oda/OraConnection.h"
 #include "oda/OraStoredProc.h"
 #include "oda/OracleDialect.h"
@@ -133,6 +134,43 @@ void BM_ReopenClientsCouponsPerClient(benchmark::State& State) {
 }
 BENCHMARK(BM_ReopenClientsCouponsPerClient)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_ReopenClientsCouponsPerClient)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// The reports' result data set: coupon rows appended and posted one by one
+// into a data set kept in the order of its index, the clients coming in
+// the index's order (0) or against it (1), and into one without an index
+// (2) for the cost of appending alone.
+void BM_PostRowsIntoAnIndexedClientDataSet(benchmark::State& State) {
+  constexpr Integer RowsPerClient = 25, ClientCount = 2000;
+  bool Backwards = State.range(0) == 1, Indexed = State.range(0) != 2;
+  for (auto _ : State) {
+    TClientDataSet Data(nullptr);
+    Data.FieldDefs().Add("WHO", ftFloat);
+    Data.FieldDefs().Add("ID", ftFloat);
+    Data.FieldDefs().Add("DATE_CREATE", ftDateTime);
+    Data.FieldDefs().Add("ID_SERVICE", ftFloat);
+    Data.FieldDefs().Add("NAME", ftString, 40);
+    if (Indexed) Data.SetIndexFieldNames("WHO;ID;DATE_CREATE;ID_SERVICE");
+    Data.CreateDataSet();
+    TField* Fields[] = {Data.FieldByName("WHO"), Data.FieldByName("ID"), Data.FieldByName("DATE_CREATE"),
+                        Data.FieldByName("ID_SERVICE"), Data.FieldByName("NAME")};
+    for (Integer C = 0; C < ClientCount; ++C) {
+      Integer Client = Backwards ? ClientCount - C : C;
+      for (Integer R = 0; R < RowsPerClient; ++R) {
+        Data.Append();
+        Fields[0]->SetAsFloat(1);
+        Fields[1]->SetAsFloat(100001 + Client);
+        Fields[2]->SetAsDateTime(45000 + R);
+        Fields[3]->SetAsFloat(R % 5);
+        Fields[4]->SetAsString("Client name of some length");
+        Data.Post();
+      }
+    }
+    Data.First();  // the rows read in the index's order, as the report reads them
+    benchmark::DoNotOptimize(Data.RecordCount());
+  }
+  State.SetItemsProcessed(State.iterations() * RowsPerClient * ClientCount);
+}
+BENCHMARK(BM_PostRowsIntoAnIndexedClientDataSet)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_MarkAndUnmarkTheWholeList(benchmark::State& State) {
   TOraConnection& Connection = TBenchDatabase::Instance().Connection();

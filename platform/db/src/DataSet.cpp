@@ -67,6 +67,7 @@ TDataSet::TRow* TDataSet::MakeRow() {
 
 void TDataSet::DropRows() {
   FView.clear();
+  FUnplaced = 0;
   FRows.clear();
   FRowBlocks->Release();
 }
@@ -119,7 +120,7 @@ int CompareValues(const Variant& A, const Variant& B) {
   bool NullA = IsNullValue(A), NullB = IsNullValue(B);
   if (NullA || NullB) return NullA == NullB ? 0 : NullA ? -1 : 1;
   if (VarIsStr(A) && VarIsStr(B)) {
-    Integer C = AnsiCompareStr(A.AsString(), B.AsString());
+    int C = A.TextView().compare(B.TextView());  // byte order, as AnsiCompareStr, with no copies
     return C < 0 ? -1 : C > 0 ? 1 : 0;
   }
   auto Number = [](const Variant& V) -> long double {
@@ -247,8 +248,7 @@ void TDataSet::CloseDataSet(bool WithEvents) {
 }
 
 void TDataSet::Refresh() {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   Integer Old = FCurrent;
   try {
     TRestore<bool> Loading(FLoadingRows, true);
@@ -494,6 +494,7 @@ void TDataSet::BuildView() {
   ReadMasterKeys();
   if (!FSortSlots.empty()) FetchAll();
   FView.clear();
+  FUnplaced = 0;
   FView.reserve(FRows.size());
   for (auto& Row : FRows)
     if (Passes(*Row)) FView.push_back(Row.get());
@@ -510,11 +511,31 @@ Integer TDataSet::PlaceRow(TRow* Row, Integer Index) {
     FView.erase(FView.begin() + Index);
   }
   if (!Visible) return -1;
+  // Rows posted in the order of the index, as a report fills its data set,
+  // go at the end after a single comparison; rows out of it wait there to
+  // be merged in all together, rather than each moving the rows after it.
+  bool InOrder = FUnplaced == 0 && (FView.empty() || RowLess(FView.back(), Row));
+  if (InOrder || !FSortSlots.empty()) {
+    FView.push_back(Row);
+    if (!InOrder) ++FUnplaced;
+    return static_cast<Integer>(FView.size()) - 1;
+  }
   auto At = std::lower_bound(FView.begin(), FView.end(), Row,
                              [this](const TRow* A, const TRow* B) { return RowLess(A, B); });
   auto Place = At - FView.begin();
   FView.insert(At, Row);
   return static_cast<Integer>(Place);
+}
+
+void TDataSet::SettleOrder() const {
+  if (FUnplaced == 0) return;
+  const TRow* Current = FCurrent >= 0 ? FView[FCurrent] : nullptr;
+  auto Less = [this](const TRow* A, const TRow* B) { return RowLess(A, B); };
+  auto Unplaced = FView.end() - static_cast<std::ptrdiff_t>(FUnplaced);
+  std::sort(Unplaced, FView.end(), Less);
+  std::inplace_merge(FView.begin(), Unplaced, FView.end(), Less);
+  FUnplaced = 0;
+  if (Current) FCurrent = static_cast<Integer>(std::lower_bound(FView.begin(), FView.end(), Current, Less) - FView.begin());
 }
 
 void TDataSet::Renumber(size_t From) {
@@ -578,8 +599,7 @@ void TDataSet::GoTo(Integer Index) {
 }
 
 void TDataSet::First() {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   DoBeforeScroll();
   Integer Old = FCurrent;
   PositionFirst();
@@ -588,8 +608,7 @@ void TDataSet::First() {
 }
 
 void TDataSet::Last() {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   DoBeforeScroll();
   FetchAll();
   Integer Old = FCurrent;
@@ -601,8 +620,7 @@ void TDataSet::Last() {
 }
 
 Integer TDataSet::MoveBy(Integer Distance) {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   if (Distance == 0 || (Distance > 0 && FEof) || (Distance < 0 && FBof)) return 0;
   DoBeforeScroll();
   FBof = FEof = false;
@@ -623,17 +641,23 @@ Integer TDataSet::MoveBy(Integer Distance) {
 
 Integer TDataSet::RecNo() const {
   if (!Active() || FState == dsInsert || FCurrent < 0) return 0;
+  SettleOrder();
   return FCurrent + 1;
 }
 
 void TDataSet::SetRecNo(Integer Value) {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   if (Value < 1 || Value - 1 == FCurrent || !HasVisible(static_cast<size_t>(Value - 1))) return;
   GoTo(Value - 1);
 }
 
 // --- editing --------------------------------------------------------------
+
+void TDataSet::ReadyToMove() {
+  CheckActive();
+  CheckBrowseMode();
+  SettleOrder();
+}
 
 void TDataSet::CheckBrowseMode() {
   if (FState != dsEdit && FState != dsInsert) return;
@@ -657,6 +681,7 @@ void TDataSet::Edit() {
     return;
   }
   CheckCanModify();
+  SettleOrder();  // an edited row is put back among rows in order
   TRow& Row = *FView[FCurrent];
   EnsureCalculated(Row);
   FBuffer.assign(Row.Values(), Row.Values() + Row.Count);
@@ -742,6 +767,7 @@ void TDataSet::Delete() {
   }
   if (FCurrent < 0) DatabaseError("Cannot perform this operation on an empty dataset", this);
   CheckCanModify();
+  SettleOrder();
   DoBeforeDelete();
   DoBeforeScroll();
   if (FState == dsEdit) {
@@ -768,6 +794,7 @@ void TDataSet::Delete() {
 TBookmark TDataSet::GetBookmark() const {
   TBookmark B;
   if (!Active() || FState == dsInsert || FCurrent < 0) return B;
+  SettleOrder();
   PutLittleEndian(B, static_cast<std::uint64_t>(FView[FCurrent]->Id), 8);
   PutLittleEndian(B, static_cast<std::uint32_t>(RecNo()), 4);
   return B;
@@ -778,8 +805,7 @@ bool TDataSet::BookmarkValid(const TBookmark& Bookmark) const {
 }
 
 void TDataSet::GotoBookmark(const TBookmark& Bookmark) {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   Integer At = Bookmark.size() == BookmarkSize ? ViewIndexOf(BookmarkRowId(Bookmark)) : -1;
   if (At < 0) DatabaseError("Record not found", this);
   GoTo(At);
@@ -839,8 +865,7 @@ std::vector<Variant> KeyList(const Variant& Values, size_t Count, const TCompone
 }  // namespace
 
 bool TDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   std::vector<TField*> Fields = FieldList(KeyFields);
   Integer At = FindVisible(Fields, KeyList(KeyValues, Fields.size(), this), Options);
   if (At < 0) return false;
@@ -849,8 +874,7 @@ bool TDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocate
 }
 
 Variant TDataSet::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   std::vector<TField*> Fields = FieldList(KeyFields);
   std::vector<TField*> Results = FieldList(ResultFields);
   Integer At = FindVisible(Fields, KeyList(KeyValues, Fields.size(), this), 0);

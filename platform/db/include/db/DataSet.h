@@ -284,8 +284,11 @@ private:
   void ReadMasterKeys();
   void BuildView();
   // Puts a posted row where it belongs among the visible rows (Index: where
-  // it is now, -1 when it is new); answers its place, -1 when hidden.
+  // it is now, -1 when it is new); answers its place, -1 when hidden. A new
+  // row out of the index's order goes at the end until SettleOrder.
   Integer PlaceRow(TRow* Row, Integer Index);
+  // Sorts the rows posted out of order and merges them into the others.
+  void SettleOrder() const;
   void Renumber(size_t From);
   void FetchMore();
   void FetchAll();
@@ -297,6 +300,9 @@ private:
 
   // Operations shared by the public ones.
   void CloseDataSet(bool WithEvents);
+  // What every move and search needs first: the data set open, a pending
+  // edit posted or dropped, the rows in their order.
+  void ReadyToMove();
   void CheckBrowseMode();
   void CheckCanModify() const;
   void CheckEditing() const;
@@ -316,8 +322,12 @@ private:
 
   std::unique_ptr<TRowBlocks> FRowBlocks;  // the memory of the rows, until they all go
   std::vector<std::unique_ptr<TRow, TRowFree>> FRows;  // source order
-  std::vector<TRow*> FView;                  // visible rows, in presentation order
-  Integer FCurrent = -1;                     // index in FView
+  // The visible rows in presentation order, but for the last FUnplaced:
+  // rows posted out of the index's order since, put in place (the current
+  // row followed) by SettleOrder when an order or a position is next needed.
+  mutable std::vector<TRow*> FView;
+  mutable size_t FUnplaced = 0;
+  mutable Integer FCurrent = -1;  // index in FView
   bool FBof = true, FEof = true;
   Int64 FNextRowId = 1;
   bool FLoadingRows = false;
