@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -21,22 +22,23 @@ struct TDataSet::TRow {
   const Variant* Values() const noexcept { return reinterpret_cast<const Variant*>(this + 1); }
 };
 
-// The memory rows are carved from, in blocks that grow with the rows and go
-// all at once when the rows do; a row deleted before keeps its bytes until
-// then. Reading many rows costs a few allocations, not one per row.
+// The memory rows and the texts read into them are carved from, in blocks
+// that grow with the rows and go all at once when the rows do; a row deleted
+// before keeps its bytes until then. Reading many rows costs a few
+// allocations, not one per row and text.
 class TDataSet::TRowBlocks {
 public:
   void* Allocate(size_t Bytes) {
     static_assert(alignof(TRow) <= alignof(std::max_align_t));
-    Bytes = (Bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
-    if (FBlocks.empty() || FUsed + Bytes > FBlockSize) {
-      FBlockSize = std::max(Bytes, FBlocks.empty() ? FirstBlock : std::min(FBlockSize * 2, LargestBlock));
-      FBlocks.push_back(std::make_unique_for_overwrite<std::max_align_t[]>(FBlockSize / sizeof(std::max_align_t)));
-      FUsed = 0;
-    }
-    void* Memory = reinterpret_cast<char*>(FBlocks.back().get()) + FUsed;
-    FUsed += Bytes;
-    return Memory;
+    constexpr size_t Align = alignof(std::max_align_t);
+    FUsed = (FUsed + Align - 1) & ~(Align - 1);
+    return Take((Bytes + Align - 1) & ~(Align - 1));
+  }
+  // A copy of Text, living as long as the rows.
+  std::string_view Keep(std::string_view Text) {
+    char* Chars = static_cast<char*>(Take(Text.size()));
+    std::memcpy(Chars, Text.data(), Text.size());
+    return {Chars, Text.size()};
   }
   // Only once no row lives in the blocks.
   void Release() noexcept {
@@ -45,6 +47,18 @@ public:
   }
 
 private:
+  void* Take(size_t Bytes) {
+    if (FBlocks.empty() || FUsed + Bytes > FBlockSize) {
+      FBlockSize = std::max(Bytes, FBlocks.empty() ? FirstBlock : std::min(FBlockSize * 2, LargestBlock));
+      FBlocks.push_back(std::make_unique_for_overwrite<std::max_align_t[]>(
+          (FBlockSize + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)));
+      FUsed = 0;
+    }
+    void* Memory = reinterpret_cast<char*>(FBlocks.back().get()) + FUsed;
+    FUsed += Bytes;
+    return Memory;
+  }
+
   static constexpr size_t FirstBlock = 4096, LargestBlock = size_t(1) << 20;
   std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
   size_t FBlockSize = 0, FUsed = 0;
@@ -426,7 +440,9 @@ bool TDataSet::AppendSourceRows(TSourceRows& Source, Integer Max) {
       Integer Slot = FColumnSlots[Column];
       if (Slot < 0) continue;
       Variant& Value = Row->Values()[Slot];
-      Source.ReadColumn(static_cast<Integer>(Column), Value);
+      std::string_view Text;
+      if (Source.ReadText(static_cast<Integer>(Column), Text)) Value = Variant::OverText(FRowBlocks->Keep(Text));
+      else Source.ReadColumn(static_cast<Integer>(Column), Value);
       const TField* Field = FFields.FList[Slot];
       if (!Field->Keeps(Value)) Value = Field->Convert(Value);
     }

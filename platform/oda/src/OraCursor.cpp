@@ -27,6 +27,10 @@ void TOraCursor::ReadColumn(Integer Column, Variant& Value) const {
   Value = FStatement->Column(Column, FColumns[size_t(Column)].Type);
 }
 
+bool TOraCursor::ReadText(Integer Column, std::string_view& Text) const {
+  return FColumns[size_t(Column)].Type.IsText() && FStatement->StoredText(Column, Text);
+}
+
 void TOraCursor::Advance() {
   if (FHasRow) FHasRow = FStatement->Step();
 }

@@ -136,6 +136,15 @@ TOraTypeInfo TSqliteStatement::StoredType(Integer Index) const {
   }
 }
 
+bool TSqliteStatement::StoredText(Integer Index, std::string_view& Text) const {
+  if (sqlite3_column_type(FHandle, Index) != SQLITE_TEXT) return false;
+  const char* Chars = reinterpret_cast<const char*>(sqlite3_column_text(FHandle, Index));
+  size_t Bytes = size_t(sqlite3_column_bytes(FHandle, Index));
+  if (Bytes == 0) return false;
+  Text = {Chars, Bytes};
+  return true;
+}
+
 Variant TSqliteStatement::Column(Integer Index, TOraTypeInfo Type) const {
   Variant Stored;
   switch (sqlite3_column_type(FHandle, Index)) {
@@ -161,9 +170,7 @@ Variant TSqliteStatement::Column(Integer Index, TOraTypeInfo Type) const {
   if (Type.DataType == TOraDataType::Unknown) return Stored;
   if (Type.DataType == TOraDataType::Integer && Stored.Type() == varInteger) return Stored;
   // Text of a text column and a number of a float column need no conversion.
-  bool TextType = Type.DataType == TOraDataType::String || Type.DataType == TOraDataType::FixedChar ||
-                  Type.DataType == TOraDataType::Memo;
-  if (TextType && Stored.Type() == varString) return Stored;
+  if (Type.IsText() && Stored.Type() == varString) return Stored;
   if (Type.DataType == TOraDataType::Float && Stored.Type() != varString) return Stored.AsDouble();
   return OraConvertValue(Stored, Type);
 }

@@ -42,6 +42,9 @@ public:
   // The type the current row's value is stored with.
   TOraTypeInfo StoredType(Integer Index) const;
   Variant Column(Integer Index, TOraTypeInfo Type) const;
+  // The bytes of a column stored as a text that is not empty, valid until
+  // the next step; false for any other value.
+  bool StoredText(Integer Index, std::string_view& Text) const;
 
 private:
   [[noreturn]] void Fail() const;

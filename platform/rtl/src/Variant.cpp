@@ -116,6 +116,17 @@ Variant::Variant(TVarType Type, std::string_view Text) : FType(Type) {
   if (FLength) std::memcpy(Chars, Text.data(), FLength);
 }
 
+static_assert(sizeof(Variant) == 16, "variants stay small: large sets of values hold them by the million");
+
+Variant Variant::OverText(std::string_view Text) {
+  if (Text.size() <= InlineText || Text.size() > std::numeric_limits<std::uint32_t>::max()) return Variant(Text);
+  Variant Result(varString, std::string_view());
+  Result.FLength = static_cast<std::uint32_t>(Text.size());
+  Result.FValue.Chars = const_cast<char*>(Text.data());  // never written through
+  Result.FOverText = true;
+  return Result;
+}
+
 void Variant::CopyPayload() {
   if (IsArrayType(FType)) {
     FValue.Array = new TArrayPayload(*FValue.Array);
@@ -123,6 +134,7 @@ void Variant::CopyPayload() {
   }
   const char* Source = FValue.Chars;
   FValue.Chars = new char[FLength];
+  FOverText = false;
   std::memcpy(FValue.Chars, Source, FLength);
 }
 

@@ -122,7 +122,7 @@ public:
   virtual Variant Convert(const Variant& Value) const = 0;
   // Convert gives Value back as it is: a row source that decodes values in
   // the kind's variant type spares the conversion.
-  bool Keeps(const Variant& Value) const { return VarIsNull(Value) || KeepsValue(Value); }
+  bool Keeps(const Variant& Value) const { return Value.Type() == varNull || KeepsValue(Value); }
 
 protected:
   // The conversions a kind offers besides text, for reading and writing alike.

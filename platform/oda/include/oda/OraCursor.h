@@ -31,6 +31,8 @@ public:
   Integer ColumnCount() const override { return static_cast<Integer>(FColumns.size()); }
   bool HasRow() const override { return FHasRow; }
   void ReadColumn(Integer Column, Variant& Value) const override;
+  // A text column's text as the driver holds it.
+  bool ReadText(Integer Column, std::string_view& Text) const override;
   void Advance() override;
 
   // The next row into Row: false, and Row untouched, when there is none.

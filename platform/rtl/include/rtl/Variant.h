@@ -53,10 +53,15 @@ public:
   Variant(const char* Value);                // NOLINT
   // A String of Text's bytes, made without an intermediate copy.
   explicit Variant(std::string_view Text);
+  // A String over Text's bytes where they lie, for stores of many values
+  // (the rows of a data set) that keep the bytes alive and unchanged for as
+  // long as the variant, or one moved from it, lives. Copies own their bytes.
+  static Variant OverText(std::string_view Text);
 
   // Inline: rows of data sets copy, move and drop variants by the million.
-  Variant(const Variant& Other) : FType(Other.FType), FLength(Other.FLength), FValue(Other.FValue) {
-    if (HasPayload()) CopyPayload();
+  Variant(const Variant& Other)
+      : FType(Other.FType), FOverText(Other.FOverText), FLength(Other.FLength), FValue(Other.FValue) {
+    if (HasPayload() || FOverText) CopyPayload();
   }
   Variant(Variant&& Other) noexcept { Steal(Other); }
   Variant& operator=(const Variant& Other);
@@ -127,20 +132,23 @@ private:
   std::string_view Text() const noexcept { return {FLength <= InlineText ? FValue.Inline : FValue.Chars, FLength}; }
   // Text or an array behind the pointer, owned.
   bool HasPayload() const noexcept {
-    return ((FType == varString || FType == varOleStr) && FLength > InlineText) || (FType & varArray);
+    return ((FType == varString || FType == varOleStr) && FLength > InlineText && !FOverText) || (FType & varArray);
   }
-  // This holds another variant's pointer: it gets a copy of its own.
+  // This holds another variant's pointer, or text it does not own: it gets
+  // a copy of its own.
   void CopyPayload();
   void FreePayload() noexcept;
   void Release() noexcept {
     if (HasPayload()) FreePayload();
     FType = varEmpty;
+    FOverText = false;
     FLength = 0;
     FValue.Int = 0;
   }
   // Takes Other's value; this must hold nothing that needs releasing.
   void Steal(Variant& Other) noexcept {
     FType = std::exchange(Other.FType, varEmpty);
+    FOverText = std::exchange(Other.FOverText, false);
     FLength = std::exchange(Other.FLength, 0);
     FValue = std::exchange(Other.FValue, TValue{0});
   }
@@ -149,6 +157,7 @@ private:
   // eight bytes inline, longer texts and arrays behind one pointer, so that
   // large sets of values stay small and most short texts cost no allocation.
   TVarType FType = varEmpty;
+  bool FOverText = false;     // Chars are not the variant's own (OverText)
   std::uint32_t FLength = 0;  // text length in bytes
   // Integers, Booleans (-1 or 0) and Currency (scaled by 10000) are in Int;
   // Single, Double and Date in Float; String and OleStr (FLength bytes, no
