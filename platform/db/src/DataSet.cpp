@@ -515,7 +515,7 @@ void TDataSet::BuildView() {
   for (auto& Row : FRows)
     if (Passes(*Row)) FView.push_back(Row.get());
   if (!FSortSlots.empty())
-    std::sort(FView.begin(), FView.end(), [this](const TRow* A, const TRow* B) { return RowLess(A, B); });
+    std::sort(FView.begin(), FView.end(), RowOrder());
 }
 
 Integer TDataSet::PlaceRow(TRow* Row, Integer Index) {
@@ -536,8 +536,7 @@ Integer TDataSet::PlaceRow(TRow* Row, Integer Index) {
     if (!InOrder) ++FUnplaced;
     return static_cast<Integer>(FView.size()) - 1;
   }
-  auto At = std::lower_bound(FView.begin(), FView.end(), Row,
-                             [this](const TRow* A, const TRow* B) { return RowLess(A, B); });
+  auto At = std::lower_bound(FView.begin(), FView.end(), Row, RowOrder());
   auto Place = At - FView.begin();
   FView.insert(At, Row);
   return static_cast<Integer>(Place);
@@ -546,12 +545,12 @@ Integer TDataSet::PlaceRow(TRow* Row, Integer Index) {
 void TDataSet::SettleOrder() const {
   if (FUnplaced == 0) return;
   const TRow* Current = FCurrent >= 0 ? FView[FCurrent] : nullptr;
-  auto Less = [this](const TRow* A, const TRow* B) { return RowLess(A, B); };
   auto Unplaced = FView.end() - static_cast<std::ptrdiff_t>(FUnplaced);
-  std::sort(Unplaced, FView.end(), Less);
-  std::inplace_merge(FView.begin(), Unplaced, FView.end(), Less);
+  std::sort(Unplaced, FView.end(), RowOrder());
+  std::inplace_merge(FView.begin(), Unplaced, FView.end(), RowOrder());
   FUnplaced = 0;
-  if (Current) FCurrent = static_cast<Integer>(std::lower_bound(FView.begin(), FView.end(), Current, Less) - FView.begin());
+  if (Current)
+    FCurrent = static_cast<Integer>(std::lower_bound(FView.begin(), FView.end(), Current, RowOrder()) - FView.begin());
 }
 
 void TDataSet::Renumber(size_t From) {

@@ -281,6 +281,9 @@ private:
   Integer FindVisible(const std::vector<TField*>& Fields, const std::vector<Variant>& Keys,
                       TLocateOptions Options);
   bool RowLess(const TRow* A, const TRow* B) const;
+  auto RowOrder() const {
+    return [this](const TRow* A, const TRow* B) { return RowLess(A, B); };
+  }
   void ReadMasterKeys();
   void BuildView();
   // Puts a posted row where it belongs among the visible rows (Index: where
