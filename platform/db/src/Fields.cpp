@@ -187,10 +187,14 @@ TStringField::TStringField(TComponent* AOwner, TFieldType DataType) : TField(AOw
 
 namespace {
 
-// Text cut to Size characters (0: no limit). A text of no more bytes than
-// that fits without counting, and is not copied again.
+// A text of no more bytes than Size fits without counting its characters.
+bool FitsIn(std::string_view Text, Integer Size) {
+  return Size <= 0 || Text.size() <= size_t(Size) || Length(Text) <= Size;
+}
+
+// Text cut to Size characters (0: no limit); one that fits is not copied again.
 String FitText(String Text, Integer Size) {
-  if (Size > 0 && Text.size() > size_t(Size) && Length(Text) > Size) return Copy(Text, 1, Size);
+  if (!FitsIn(Text, Size)) return Copy(Text, 1, Size);
   return Text;
 }
 
@@ -202,7 +206,7 @@ Variant TStringField::Convert(const Variant& Value) const {
 }
 
 bool TStringField::KeepsValue(const Variant& Value) const {
-  return Value.Type() == varString && (Size() <= 0 || Value.TextView().size() <= size_t(Size()));
+  return Value.Type() == varString && FitsIn(Value.TextView(), Size());
 }
 
 Integer TStringField::GetAsInteger(const Variant& Stored) const { return StrToInt(Stored.AsString()); }

@@ -145,7 +145,7 @@ bool ParseInteger(const String& Text, T& Value) {
 
 }  // namespace
 
-Integer Length(const String& S) { return CharsBefore(S, S.size()); }
+Integer Length(std::string_view S) { return CharsBefore(S, S.size()); }
 
 String Copy(const String& S, Integer Index, Integer Count) {
   if (Count <= 0) return String();
