@@ -71,8 +71,10 @@ TEST_F(SqliteStatementCacheTest, TheLeastRecentlyUsedGoesWhenTheCacheIsFull) {
 TEST_F(SqliteStatementCacheTest, ASchemaChangeEmptiesTheCacheAndAKeptStatementFollowsAnotherDatabase) {
   const char* Sql = "SELECT * FROM KMR.T ORDER BY ID";
   EXPECT_EQ(Cache.Prepare(Sql)->ColumnCount(), 2);
+  TSqliteStatementPtr InUse = Cache.Prepare("SELECT ID FROM KMR.T");
   while (Cache.Prepare("ALTER TABLE KMR.T ADD COLUMN EXTRA TEXT")->Step()) {
   }
+  InUse.reset();
   EXPECT_EQ(Cache.Count(), 0u);
   EXPECT_EQ(Cache.Prepare(Sql)->ColumnCount(), 3);
 

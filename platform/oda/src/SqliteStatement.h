@@ -1,6 +1,7 @@
 #pragma once
 // One prepared statement of the embedded driver, with values passed and read
 // as variants. Errors raise EOraError with the driver's message.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -59,8 +60,9 @@ private:
 class TSqliteStatementShelf;
 struct TSqliteStatementRelease {
   std::weak_ptr<TSqliteStatementShelf> Shelf;
-  String Sql;        // the text it was prepared from
-  size_t Used = 0;   // the bytes of it the statement took
+  String Sql;               // the text it was prepared from
+  size_t Used = 0;          // the bytes of it the statement took
+  std::uint64_t Schema = 0;  // the shelf's count of schema changes when it was handed out
   void operator()(TSqliteStatement* Statement) const noexcept;
 };
 using TSqliteStatementPtr = std::unique_ptr<TSqliteStatement, TSqliteStatementRelease>;

@@ -40,6 +40,13 @@ public:
     FIndex.clear();
     FKept.clear();
   }
+  // After a schema change nothing prepared before it is kept, not even a
+  // statement that was in use meanwhile.
+  void SchemaChanged() {
+    Clear();
+    ++FSchemaChanges;
+  }
+  std::uint64_t SchemaChanges() const { return FSchemaChanges; }
   size_t Count() const { return FKept.size(); }
 
 private:
@@ -47,6 +54,7 @@ private:
     using is_transparent = void;
   };
   size_t FCapacity;
+  std::uint64_t FSchemaChanges = 0;
   std::list<TKept> FKept;
   std::unordered_map<std::string_view, std::list<TKept>::iterator, THash, std::equal_to<>> FIndex;
 };
@@ -56,9 +64,10 @@ void TSqliteStatementRelease::operator()(TSqliteStatement* Statement) const noex
   std::shared_ptr<TSqliteStatementShelf> Kept = Shelf.lock();
   if (!Kept) return;
   if (Statement->ChangesSchema()) {
-    Kept->Clear();
+    Kept->SchemaChanged();
     return;
   }
+  if (Schema != Kept->SchemaChanges()) return;
   try {
     Owned->Clear();
     Kept->Put({Sql, Used, std::move(Owned)});
@@ -81,7 +90,8 @@ TSqliteStatementPtr TSqliteStatementCache::Prepare(std::string_view Sql, std::st
     Used = Sql.size() - Rest.size();
   }
   if (Tail) *Tail = Sql.substr(Used);
-  return TSqliteStatementPtr(Statement.release(), TSqliteStatementRelease{FShelf, String(Sql), Used});
+  TSqliteStatementRelease Release{FShelf, String(Sql), Used, FShelf->SchemaChanges()};
+  return TSqliteStatementPtr(Statement.release(), std::move(Release));
 }
 
 void TSqliteStatementCache::Clear() { FShelf->Clear(); }

@@ -9,7 +9,8 @@
 // used one leaving when the cache is full; once the cache is gone it is
 // finalized instead. A statement that creates, drops or alters schema
 // objects, or attaches or detaches a database, empties the cache once it
-// has run: nothing prepared before the change is handed out after it.
+// has run: nothing prepared before the change is handed out after it, not
+// even a statement that was in use meanwhile.
 #include <memory>
 #include <string_view>
 
