@@ -115,15 +115,26 @@ void AutoFitRow(TWorksheet& Sheet, Integer Row, TTextMeasurer& Measurer) {
   Sheet.SetRowHeight(Row, HasContents ? std::optional(FittedRowHeight(Sheet, Row, Measurer)) : std::nullopt);
 }
 
-std::optional<double> FittedColumnWidth(const TWorksheet& Sheet, Integer Col, TTextMeasurer& Measurer) {
+double WidestText(const TWorksheet& Sheet, Integer Col, Integer FromRow, Integer ToRow, TTextMeasurer& Measurer) {
   double Widest = -1;
-  for (Integer Row = 1, Last = Sheet.LastRow(); Row <= Last; ++Row) {
+  for (Integer Row = FromRow; Row <= ToRow; ++Row) {
     if (Sheet.Kind(Row, Col) == TCellKind::Empty || Sheet.MergedAreaAt(Row, Col)) continue;
     const TCellFont& Font = Sheet.Style(Row, Col).Font;
     String Text = ShownText(Sheet, Row, Col);
     for (std::string_view Line : SplitLines(Text))
       Widest = std::max(Widest, Measurer.TextWidth(Font, Line));
   }
+  return Widest;
+}
+
+void NoteColumnFit(TWorksheet& Sheet, Integer Col, Integer FromRow, Integer ToRow, TTextMeasurer& Measurer) {
+  double Widest = WidestText(Sheet, Col, FromRow, ToRow, Measurer);
+  if (Widest >= 0) Sheet.NoteWrittenTextWidth(Col, Widest);
+}
+
+std::optional<double> FittedColumnWidth(const TWorksheet& Sheet, Integer Col, TTextMeasurer& Measurer) {
+  double Widest = std::max(WidestText(Sheet, Col, Sheet.WrittenRows() + 1, Sheet.LastRow(), Measurer),
+                           Sheet.WrittenTextWidth(Col).value_or(-1));
   if (Widest < 0) return std::nullopt;
   Integer DigitWidth = DigitWidthOf(Sheet.Workbook(), Measurer);
   double Width = std::ceil((std::ceil(Widest) + CellPadding) / DigitWidth * 256) / 256;

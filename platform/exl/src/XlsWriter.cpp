@@ -1,5 +1,3 @@
-#include "XlsWriter.h"
-
 #include <cmath>
 #include <cstring>
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include "BiffFormula.h"
 #include "BiffRecords.h"
 #include "BuiltinFormats.h"
+#include "CompoundFile.h"
+#include "FormatWriter.h"
 #include "Unicode.h"
 #include "XlsPalette.h"
 #include "exl/WorkbookError.h"
@@ -67,10 +67,17 @@ std::optional<std::uint32_t> RkOf(double V) {
   return std::nullopt;
 }
 
-class TXlsWriter {
+class TXlsWriter : public TFormatWriter {
 public:
   explicit TXlsWriter(const TWorkbook& Book) : FBook(Book) {}
 
+  // The sheet stream begins with what only the end knows (widths, extent).
+  bool WritesRowsAhead() const override { return false; }
+  void WriteRows(const TWorksheet&, Integer, Integer) override {}
+
+  void Finish(GsfOutput* Sink) override { WriteWorkbookStream(Sink, Write()); }
+
+private:
   std::vector<Byte> Write() {
     CheckLimits();
     CollectStyles();
@@ -83,7 +90,6 @@ public:
     return FOut.Stream();
   }
 
-private:
   void CheckLimits() {
     for (Integer I = 0; I < FBook.SheetCount(); ++I) {
       const TWorksheet& Sheet = FBook.Sheet(I);
@@ -223,15 +229,15 @@ private:
     }
   }
 
-  static void CheckLength(const String& Text, const TWorksheet& Sheet, Integer Row) {
+  static void CheckLength(std::string_view Text, const TWorksheet& Sheet, Integer Row) {
     if (Text.size() > MaxTextLength && Utf8ToUtf16(Text).size() > MaxTextLength)
       throw EWorkbookError(::Format("sheet \"%s\" holds a text of more than 32,767 characters in row %d",
                                     {Sheet.Name(), Row}));
   }
 
-  std::uint32_t AddString(const String& Text, const TWorksheet& Sheet, Integer Row) {
+  std::uint32_t AddString(std::string_view Text, const TWorksheet& Sheet, Integer Row) {
     CheckLength(Text, Sheet, Row);
-    FSstStrings.push_back(&Text);
+    FSstStrings.push_back(Text);
     return static_cast<std::uint32_t>(FSstStrings.size() - 1);
   }
 
@@ -243,7 +249,7 @@ private:
       Sst.U32(FSstTotal);
       Sst.U32(static_cast<std::uint32_t>(FSstStrings.size()));
       for (size_t I = 0; I < FSstStrings.size(); ++I) {
-        auto Place = Sst.UnicodeString(*FSstStrings[I]);
+        auto Place = Sst.UnicodeString(String(FSstStrings[I]));
         if (I % Bucket == 0) Places.push_back(Place);
       }
       Sst.Finish();
@@ -565,7 +571,7 @@ private:
   std::vector<String> FCustomFormats;
   std::map<String, Integer> FFormatIds;
   TXlsPalette FPalette;
-  std::vector<const String*> FSstStrings;
+  std::vector<std::string_view> FSstStrings;
   std::vector<std::uint32_t> FSstIndex;  // text id -> string table index
   std::map<String, std::uint32_t> FResultIndex;  // texts of unwritable formulas
   std::uint32_t FSstTotal = 0;
@@ -574,4 +580,4 @@ private:
 
 }  // namespace
 
-std::vector<Byte> WriteXlsStream(const TWorkbook& Workbook) { return TXlsWriter(Workbook).Write(); }
+std::unique_ptr<TFormatWriter> NewXlsWriter(const TWorkbook& Workbook) { return std::make_unique<TXlsWriter>(Workbook); }

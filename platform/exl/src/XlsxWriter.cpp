@@ -1,13 +1,15 @@
-#include "XlsxWriter.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
+#include <span>
 
 #include <libxml/xmlwriter.h>
 
 #include "BuiltinFormats.h"
+#include "FormatWriter.h"
 #include "Gsf.h"
 #include "Unicode.h"
 #include "exl/WorkbookError.h"
@@ -21,6 +23,10 @@ constexpr const char* RelationType = "http://schemas.openxmlformats.org/officeDo
 constexpr const char* ContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
 
 constexpr Integer ReservedFills = 2;
+// zlib's level for the parts. Measured on a 300,000 x 12 coupon sheet
+// (exl_writer_bench): level 1 writes in about half the time of the default
+// level 6 for a file about a fifth larger; higher levels gain little.
+constexpr int DeflateLevel = 1;
 
 constexpr const char* BorderLineNames[] = {
     "none", "thin", "medium", "dashed", "dotted", "thick", "double", "hair", "mediumDashed",
@@ -112,8 +118,8 @@ public:
       }
       Folder = Found->second;
     }
-    GsfOutput* Part = gsf_outfile_new_child_full(Folder, Path.substr(Start).c_str(), FALSE,
-                                                 "compression-level", GSF_ZIP_DEFLATED, nullptr);
+    GsfOutput* Part = gsf_outfile_new_child_full(Folder, Path.substr(Start).c_str(), FALSE, "compression-level",
+                                                 GSF_ZIP_DEFLATED, "deflate-level", DeflateLevel, nullptr);
     if (!Part) throw EWorkbookError("cannot add " + Path + " to the archive");
     return Part;
   }
@@ -134,11 +140,14 @@ private:
 // in as it is, which keeps large sheets fast.
 class TXmlPart {
 public:
-  TXmlPart(TArchive& Archive, const String& Path) : FPath(Path), FOutput(Archive.NewPart(Path)) {
+  TXmlPart(TArchive& Archive, const String& Path) : TXmlPart(Archive.NewPart(Path), Path) {
+    Check(xmlTextWriterStartDocument(FWriter, nullptr, "UTF-8", "yes"));
+  }
+  // A piece of a part, without the document's declaration, on Output.
+  TXmlPart(GsfOutput* Output, const String& Path) : FPath(Path), FOutput(Output) {
     xmlOutputBufferPtr Buffer = xmlOutputBufferCreateIO(&TXmlPart::WriteChunk, nullptr, FOutput.get(), nullptr);
     FWriter = Buffer ? xmlNewTextWriter(Buffer) : nullptr;
     if (!FWriter) throw EWorkbookError("cannot write " + Path);
-    Check(xmlTextWriterStartDocument(FWriter, nullptr, "UTF-8", "yes"));
   }
   ~TXmlPart() {
     if (FWriter) xmlFreeTextWriter(FWriter);
@@ -170,6 +179,8 @@ public:
     FWriter = nullptr;
     CloseOutput(FOutput.get());
   }
+  // Puts the buffered text through to the output, which stays open.
+  void Flush() { Check(xmlTextWriterFlush(FWriter)); }
 
 private:
   static const xmlChar* Xml(const char* Text) { return reinterpret_cast<const xmlChar*>(Text); }
@@ -201,14 +212,45 @@ private:
   std::map<T, Integer> FIndex;
 };
 
-class TXlsxWriter {
-public:
-  TXlsxWriter(const TWorkbook& Book, GsfOutput* Sink, bool MacroEnabled)
-      : FBook(Book), FArchive(Sink), FMacroEnabled(MacroEnabled) {}
+// The closed file of a FILE*.
+struct TFileCloser {
+  void operator()(FILE* File) const { std::fclose(File); }
+};
 
-  void Write() {
+// Rows of a sheet written ahead of its part, in a temporary file: its
+// sheetData markup, copied into the part at the end.
+struct TSheetBody {
+  std::unique_ptr<FILE, TFileCloser> File;
+  std::unique_ptr<TXmlPart> Part;
+};
+
+class TXlsxWriter : public TFormatWriter {
+public:
+  TXlsxWriter(const TWorkbook& Book, bool MacroEnabled) : FBook(Book), FMacroEnabled(MacroEnabled) {}
+
+  bool WritesRowsAhead() const override { return true; }
+
+  void WriteRows(const TWorksheet& Sheet, Integer From, Integer To) override {
+    TSheetBody& Body = FBodies[&Sheet];
+    if (!Body.File) {
+      Body.File.reset(std::tmpfile());
+      if (!Body.File) throw EWorkbookError("cannot make a temporary file for the rows of sheet " + Sheet.Name());
+      Body.Part = std::make_unique<TXmlPart>(gsf_output_stdio_new_FILE("rows", Body.File.get(), TRUE), Sheet.Name());
+    }
+    for (Integer Row = From; Row <= To; ++Row) {
+      CollectStrings(Sheet.RowCells(Row));
+      WriteRow(*Body.Part, Sheet, Row);
+    }
+  }
+
+  void Finish(GsfOutput* Sink) override {
+    FArchive.emplace(Sink);
     CollectStyles();
-    CollectStrings();
+    for (Integer I = 0; I < FBook.SheetCount(); ++I) {
+      const TWorksheet& Sheet = FBook.Sheet(I);
+      for (Integer Row = Sheet.WrittenRows() + 1, Last = Sheet.LastRow(); Row <= Last; ++Row)
+        CollectStrings(Sheet.RowCells(Row));
+    }
     WriteContentTypes();
     WritePackageRelations();
     WriteWorkbook();
@@ -216,7 +258,7 @@ public:
     WriteStyles();
     WriteSharedStrings();
     for (Integer I = 0; I < FBook.SheetCount(); ++I) WriteSheet(FBook.Sheet(I), I);
-    FArchive.Finish();
+    FArchive->Finish();
   }
 
 private:
@@ -239,24 +281,21 @@ private:
     return Id >= 0 ? Id : FFormatIds.at(Code);
   }
 
-  void CollectStrings() {
-    FStringIndex.assign(FBook.TextCount(), UINT32_MAX);
-    for (Integer I = 0; I < FBook.SheetCount(); ++I) {
-      const TWorksheet& Sheet = FBook.Sheet(I);
-      for (Integer Row = 1, Last = Sheet.LastRow(); Row <= Last; ++Row)
-        for (const TCell& Cell : Sheet.RowCells(Row)) {
-          if (Cell.Kind() != TCellKind::Text) continue;
-          ++FStringTotal;
-          std::uint32_t& Index = FStringIndex[Cell.TextId()];
-          if (Index != UINT32_MAX) continue;
-          Index = static_cast<std::uint32_t>(FStrings.size());
-          FStrings.push_back(Cell.TextId());
-        }
+  // Shared strings are numbered in the order the rows show them.
+  void CollectStrings(std::span<const TCell> Cells) {
+    for (const TCell& Cell : Cells) {
+      if (Cell.Kind() != TCellKind::Text) continue;
+      ++FStringTotal;
+      if (Cell.TextId() >= FStringIndex.size()) FStringIndex.resize(FBook.TextCount(), UINT32_MAX);
+      std::uint32_t& Index = FStringIndex[Cell.TextId()];
+      if (Index != UINT32_MAX) continue;
+      Index = static_cast<std::uint32_t>(FStrings.size());
+      FStrings.push_back(Cell.TextId());
     }
   }
 
   void WriteContentTypes() {
-    TXmlPart X(FArchive, "[Content_Types].xml");
+    TXmlPart X(*FArchive, "[Content_Types].xml");
     X.Start("Types");
     X.Attr("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
     auto Default = [&X](const char* Extension, const char* Type) {
@@ -292,7 +331,7 @@ private:
   }
 
   void WritePackageRelations() {
-    TXmlPart X(FArchive, "_rels/.rels");
+    TXmlPart X(*FArchive, "_rels/.rels");
     X.Start("Relationships");
     X.Attr("xmlns", PackageRelationsNs);
     Relation(X, "rId1", "officeDocument", "xl/workbook.xml");
@@ -301,7 +340,7 @@ private:
   }
 
   void WriteWorkbook() {
-    TXmlPart X(FArchive, "xl/workbook.xml");
+    TXmlPart X(*FArchive, "xl/workbook.xml");
     X.Start("workbook");
     X.Attr("xmlns", MainNs);
     X.Attr("xmlns:r", RelationsNs);
@@ -327,7 +366,7 @@ private:
   }
 
   void WriteWorkbookRelations() {
-    TXmlPart X(FArchive, "xl/_rels/workbook.xml.rels");
+    TXmlPart X(*FArchive, "xl/_rels/workbook.xml.rels");
     X.Start("Relationships");
     X.Attr("xmlns", PackageRelationsNs);
     Integer Count = FBook.SheetCount();
@@ -347,7 +386,7 @@ private:
   }
 
   void WriteStyles() {
-    TXmlPart X(FArchive, "xl/styles.xml");
+    TXmlPart X(*FArchive, "xl/styles.xml");
     X.Start("styleSheet");
     X.Attr("xmlns", MainNs);
     if (!FCustomFormats.empty()) {
@@ -461,7 +500,7 @@ private:
   }
 
   void WriteSharedStrings() {
-    TXmlPart X(FArchive, "xl/sharedStrings.xml");
+    TXmlPart X(*FArchive, "xl/sharedStrings.xml");
     X.Start("sst");
     X.Attr("xmlns", MainNs);
     X.Attr("count", static_cast<Integer>(FStringTotal));
@@ -475,7 +514,8 @@ private:
     X.Close();
   }
 
-  static void TextElement(TXmlPart& X, const String& Text) {
+  static void TextElement(TXmlPart& X, std::string_view View) {
+    String Text(View);
     X.Start("t");
     if (NeedsPreserve(Text)) X.Attr("xml:space", "preserve");
     X.Text(EscapedText(Text));
@@ -483,7 +523,7 @@ private:
   }
 
   void WriteSheet(const TWorksheet& Sheet, Integer Index) {
-    TXmlPart X(FArchive, "xl/worksheets/sheet" + std::to_string(Index + 1) + ".xml");
+    TXmlPart X(*FArchive, "xl/worksheets/sheet" + std::to_string(Index + 1) + ".xml");
     X.Start("worksheet");
     X.Attr("xmlns", MainNs);
     X.Attr("xmlns:r", RelationsNs);
@@ -507,9 +547,8 @@ private:
     X.End();
     WriteColumns(X, Sheet);
     X.Start("sheetData");
-    std::vector<String> ColumnNames(LastCol + 1);
-    for (Integer Col = 1; Col <= LastCol; ++Col) ColumnNames[Col] = ColumnName(Col);
-    for (Integer Row = 1; Row <= LastRow; ++Row) WriteRow(X, Sheet, Row, ColumnNames);
+    CopyBody(X, Sheet);
+    for (Integer Row = Sheet.WrittenRows() + 1; Row <= LastRow; ++Row) WriteRow(X, Sheet, Row);
     X.End();
     std::vector<TCellArea> Merges = Sheet.MergedAreas();
     if (!Merges.empty()) {
@@ -524,6 +563,30 @@ private:
     }
     X.End();
     X.Close();
+  }
+
+  void CopyBody(TXmlPart& X, const TWorksheet& Sheet) {
+    auto Found = FBodies.find(&Sheet);
+    if (Found == FBodies.end()) return;
+    TSheetBody& Body = Found->second;
+    Body.Part->Flush();
+    Body.Part.reset();
+    FILE* File = Body.File.get();
+    if (std::fflush(File) != 0 || std::fseek(File, 0, SEEK_SET) != 0)
+      throw EWorkbookError("cannot read back the rows of sheet " + Sheet.Name());
+    String Chunk(256 * 1024, '\0');
+    while (size_t Read = std::fread(Chunk.data(), 1, Chunk.size(), File)) X.Markup(Chunk.substr(0, Read));
+    if (std::ferror(File)) throw EWorkbookError("cannot read back the rows of sheet " + Sheet.Name());
+  }
+
+  const String& ColumnNameOf(Integer Col) {
+    if (FColumnNames.size() <= static_cast<size_t>(Col)) {
+      size_t From = FColumnNames.size();
+      FColumnNames.resize(Col + 1);
+      for (size_t C = std::max<size_t>(From, 1); C <= static_cast<size_t>(Col); ++C)
+        FColumnNames[C] = ColumnName(static_cast<Integer>(C));
+    }
+    return FColumnNames[Col];
   }
 
   void WriteColumns(TXmlPart& X, const TWorksheet& Sheet) {
@@ -551,7 +614,7 @@ private:
 
   // A row goes in as markup; the texts of formulas and their text results
   // go through the XML writer, which escapes them.
-  void WriteRow(TXmlPart& X, const TWorksheet& Sheet, Integer Row, const std::vector<String>& ColumnNames) {
+  void WriteRow(TXmlPart& X, const TWorksheet& Sheet, Integer Row) {
     std::span<const TCell> Cells = Sheet.RowCells(Row);
     std::optional<double> Height = Sheet.RowHeight(Row);
     bool HasCells = std::any_of(Cells.begin(), Cells.end(), [](const TCell& C) { return !C.IsBlank(); });
@@ -567,7 +630,7 @@ private:
     for (size_t Col = 1; Col <= Cells.size(); ++Col) {
       const TCell& Cell = Cells[Col - 1];
       if (Cell.IsBlank()) continue;
-      String Ref = ColumnNames[Col] + RowText;
+      String Ref = ColumnNameOf(static_cast<Integer>(Col)) + RowText;
       if (Cell.Kind() == TCellKind::Formula) {
         X.Markup(Markup);
         Markup.clear();
@@ -624,8 +687,10 @@ private:
   }
 
   const TWorkbook& FBook;
-  TArchive FArchive;
+  std::optional<TArchive> FArchive;
   bool FMacroEnabled;
+  std::map<const TWorksheet*, TSheetBody> FBodies;
+  std::vector<String> FColumnNames;  // by column number
   TTable<TCellFont> FFonts;
   TTable<TRgb> FFills;
   TTable<TCellBorders> FBorders;
@@ -638,7 +703,7 @@ private:
 
 }  // namespace
 
-void WriteXlsx(const TWorkbook& Workbook, GsfOutput* Sink, bool MacroEnabled) {
+std::unique_ptr<TFormatWriter> NewXlsxWriter(const TWorkbook& Workbook, bool MacroEnabled) {
   InitGsf();
-  TXlsxWriter(Workbook, Sink, MacroEnabled).Write();
+  return std::make_unique<TXlsxWriter>(Workbook, MacroEnabled);
 }

@@ -11,11 +11,11 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "exl/CellAddress.h"
 #include "exl/CellStyle.h"
+#include "exl/TextTable.h"
 #include "rtl/Types.h"
 
 enum class TCellKind : Byte { Empty, Text, Number, Boolean, Error, Formula };
@@ -136,12 +136,22 @@ public:
   void SetSelection(const TCellArea& Area);
 
   // The last row (column) with a stored cell, a height (a width) or a
-  // merged area; 0 when there is none.
+  // merged area, written rows included; 0 when there is none.
   Integer LastRow() const;
   Integer LastColumn() const;
   // The stored cells of Row from column 1 on, blank ones included; for the
   // file layers.
   std::span<const TCell> RowCells(Integer Row) const;
+
+  // Rows 1..WrittenRows() have gone to the file being written
+  // (TWorkbookWriter) and left the sheet: reading or changing their cells,
+  // heights or merges raises EWorkbookError. Merged areas, widths and the
+  // extent stay known.
+  Integer WrittenRows() const { return FWrittenRows; }
+  // The widest text (in pixels) that written rows showed in Col, for
+  // fitting the column later; noted by whoever writes the rows out.
+  std::optional<double> WrittenTextWidth(Integer Col) const;
+  void NoteWrittenTextWidth(Integer Col, double Pixels);
 
   // Makes rows DestRow... copies of rows FirstRow..LastRow of Source, a
   // sheet of the same workbook (this one too, overlapping or not): values,
@@ -152,26 +162,43 @@ public:
 
 private:
   friend class TWorkbook;
+  friend class TWorkbookWriter;
   struct TRowData {
     std::vector<TCell> Cells;
     std::optional<double> Height;
   };
 
   TWorksheet(TWorkbook& Workbook, String Name);
+  // Raises EWorkbookError for a row already written out.
+  void CheckHeld(Integer Row) const;
+  // The row's data, nullptr when nothing of it is stored.
+  const TRowData* HeldRow(Integer Row) const;
+  TRowData& MaterializeRow(Integer Row);
   const TCell* Find(Integer Row, Integer Col) const;
   TCell& Materialize(Integer Row, Integer Col);
+  // Forgets rows up to Through, which the file holds now.
+  void ForgetRows(Integer Through);
   void StoreValue(TCell& Cell, const TCellValue& Value);
   void RemoveMergesIntersecting(const TCellArea& Area);
   std::vector<TCellArea> MergesIntersecting(const TCellArea& Area) const;
   void AddMerge(const TCellArea& Area);
+  void EraseMerge(const TCellArea& Area);
 
   TWorkbook& FWorkbook;
   String FName;
+  // Rows FWrittenRows + 1 on; those before are in the file.
   std::vector<TRowData> FRows;
+  Integer FWrittenRows = 0;
+  // The extent of the written rows: last row with a cell or a height, last column with a cell.
+  Integer FWrittenLastRow = 0;
+  Integer FWrittenLastColumn = 0;
+  std::vector<double> FWrittenTextWidths;  // per column; < 0 when none
   std::vector<std::optional<double>> FColumnWidths;
   // Keyed by (top, left); FTallestMerge bounds the rows a lookup scans.
   std::map<std::pair<Integer, Integer>, TCellArea> FMerges;
   Integer FTallestMerge = 1;
+  // How many merged areas end in each row (column), for the sheet's extent.
+  std::map<Integer, Integer> FMergeBottoms, FMergeRights;
   double FDefaultRowHeight = 12.75;
   Integer FBaseColumnWidth = 8;
   TCellArea FSelection;
@@ -214,8 +241,10 @@ public:
 
   // Texts and formulas of stored cells, by the ids TCell holds; ids of
   // texts count from 0 to TextCount() - 1.
-  const String& CellText(std::uint32_t Id) const { return FTexts[Id]; }
-  Integer TextCount() const { return static_cast<Integer>(FTexts.size()); }
+  std::string_view CellText(std::uint32_t Id) const { return FTexts.Text(Id); }
+  Integer TextCount() const { return static_cast<Integer>(FTexts.Count()); }
+  // Room for Count more distinct texts, for a caller that knows how many come.
+  void ReserveTexts(Integer Count) { FTexts.Reserve(FTexts.Count() + static_cast<std::uint32_t>(Count)); }
   const TFormulaCell& CellFormula(std::uint32_t Id) const { return FFormulas[Id]; }
 
 private:
@@ -229,7 +258,6 @@ private:
   bool FDate1904 = false;
   std::vector<TCellStyle> FStyles;
   std::map<TCellStyle, Integer> FStyleIndex;
-  std::deque<String> FTexts;
-  std::unordered_map<std::string_view, std::uint32_t> FTextIds;
+  TTextTable FTexts;
   std::deque<TFormulaCell> FFormulas;
 };
