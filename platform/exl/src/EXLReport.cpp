@@ -239,7 +239,8 @@ private:
     WriteBandsOfType(btHeader);
     std::vector<Variant> GroupValues(FGroups.size());
     if (HasRecords) {
-      ReserveTexts(DS->RecordCount());
+      // A record mostly brings a new text or more (a number of its own).
+      FBook->ReserveTexts(DS->RecordCount());
       for (bool First = true; !DS->Eof(); DS->Next(), First = false) {
         bool Changed = First;
         for (size_t G = 0; G < FGroups.size(); ++G) {
@@ -258,13 +259,6 @@ private:
     if (HasRecords && DS->BookmarkValid(Mark)) DS->GotoBookmark(Mark);
   }
 
-  // Most texts of a report are those its detail bands take from the records.
-  void ReserveTexts(Integer Records) {
-    Integer Fields = 0;
-    for (const TBandPlan& Plan : FPlans)
-      if (Plan.Band->BandType() == btDetail) Fields += static_cast<Integer>(Plan.Cells.size());
-    FBook->ReserveTexts(Records * Fields);
-  }
 
   // The rows written so far are done with: they go to the file, measured
   // first for the columns a handler fits once the sheet is complete.

@@ -13,7 +13,7 @@ size_t HashOf(std::string_view Text) { return std::hash<std::string_view>()(Text
 
 }  // namespace
 
-TTextTable::TTextTable() : FSlots(InitialSlots, 0) {}
+TTextTable::TTextTable() : FSlots(InitialSlots) {}
 
 std::string_view TTextTable::Store(std::string_view Text) {
   if (Text.size() > FBlockFree) {
@@ -30,12 +30,13 @@ std::string_view TTextTable::Store(std::string_view Text) {
 }
 
 void TTextTable::Rehash(size_t Slots) {
-  std::vector<std::uint32_t> Table(Slots, 0);
+  std::vector<TSlot> Table(Slots);
   size_t Mask = Slots - 1;
-  for (std::uint32_t Id = 0; Id < FTexts.size(); ++Id) {
-    size_t Slot = HashOf(FTexts[Id]) & Mask;
-    while (Table[Slot]) Slot = (Slot + 1) & Mask;
-    Table[Slot] = Id + 1;
+  for (const TSlot& Old : FSlots) {
+    if (!Old.Id) continue;
+    size_t Slot = Old.Hash & Mask;
+    while (Table[Slot].Id) Slot = (Slot + 1) & Mask;
+    Table[Slot] = Old;
   }
   FSlots = std::move(Table);
 }
@@ -49,12 +50,13 @@ void TTextTable::Reserve(std::uint32_t Count) {
 
 std::uint32_t TTextTable::Intern(std::string_view Text) {
   size_t Mask = FSlots.size() - 1;
-  size_t Slot = HashOf(Text) & Mask;
-  for (; FSlots[Slot]; Slot = (Slot + 1) & Mask)
-    if (FTexts[FSlots[Slot] - 1] == Text) return FSlots[Slot] - 1;
+  auto Hash = static_cast<std::uint32_t>(HashOf(Text));
+  size_t Slot = Hash & Mask;
+  for (; FSlots[Slot].Id; Slot = (Slot + 1) & Mask)
+    if (FSlots[Slot].Hash == Hash && FTexts[FSlots[Slot].Id - 1] == Text) return FSlots[Slot].Id - 1;
   auto Id = static_cast<std::uint32_t>(FTexts.size());
   FTexts.push_back(Store(Text));
-  FSlots[Slot] = Id + 1;
+  FSlots[Slot] = {Hash, Id + 1};
   // Kept at most half full, so probes stay short.
   if (FTexts.size() * 2 > FSlots.size()) Rehash(FSlots.size() * 2);
   return Id;

@@ -1,8 +1,8 @@
 #pragma once
 // Interned texts: each distinct text is stored once, in large blocks, and
 // named by an id counting from 0 in the order texts were first seen. The
-// index is an open-addressing table of ids; a text costs its bytes and
-// about 24 bytes more.
+// index is an open-addressing table of ids with their hashes, so a probe
+// seldom reads a text; a text costs its bytes and about 32 bytes more.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -30,5 +30,9 @@ private:
   size_t FBlockFree = 0;
   char* FBlockEnd = nullptr;
   std::vector<std::string_view> FTexts;
-  std::vector<std::uint32_t> FSlots;  // id + 1; 0 is a free slot
+  struct TSlot {
+    std::uint32_t Hash = 0;
+    std::uint32_t Id = 0;  // id + 1; 0 is a free slot
+  };
+  std::vector<TSlot> FSlots;
 };
