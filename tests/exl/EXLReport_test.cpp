@@ -281,6 +281,41 @@ TEST_F(EXLReportTest, UnwritableTargetNamesIt) {
   }
 }
 
+// Fits column B once the sheet is built, as report modules may.
+class TColumnFitter {
+public:
+  explicit TColumnFitter(TEXLReport& Report) { Report.OnAfterBuild = MakeEvent<&TColumnFitter::Fit>(this); }
+
+private:
+  void Fit(TObject*, ExcelWorksheet Sheet, Integer, Integer) { Sheet.Range("B1").EntireColumn().AutoFit(); }
+};
+
+// Thousands of records: the first rows are in the file long before the
+// sheet is complete, yet the fit after the build still sees their texts.
+TEST_F(EXLReportTest, AFitAfterTheBuildCoversRowsAlreadyWritten) {
+  Data->First();
+  Data->Edit();
+  Data->FieldByName("ID")->SetAsInteger(2147483647);
+  Data->Post();
+  for (Integer I = 0; I < 6000; ++I) {
+    Data->Append();
+    Data->FieldByName("ID")->SetAsInteger(I % 100);
+    Data->FieldByName("GRP")->SetAsString("South");
+    Data->Post();
+  }
+  TColumnFitter Fitter(Report);
+  auto WidthOfB = [this](const std::string& Name) {
+    for (const std::string& Line : Build(Name))
+      if (Line.rfind("width B ", 0) == 0) return std::stod(Line.substr(8));
+    return 0.0;
+  };
+  double Held = WidthOfB("held.xls") / 256;  // .xls sheets are held whole; widths in 1/256
+  Report.AutoFitColumns().push_back(2);
+  EXPECT_NEAR(WidthOfB("streamed.xlsm"), Held, 0.001);
+  Report.AutoFitColumns().clear();
+  EXPECT_LT(WidthOfB("unnoted.xlsm"), Held) << "the long text is in a row written early";
+}
+
 TEST_F(EXLReportTest, OutgrowingAnXlsSheetStopsAndKeepsTheTarget) {
   // 3 records of a 22,000-row detail band need 66,000 rows.
   Report.Bands().Items(2)->SetRange("A4:C22003");

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
+#include "SampleWorkbook.h"
 #include "WorkbookDump.h"
 #include "exl/WorkbookError.h"
 
@@ -36,6 +38,19 @@ std::vector<std::string> FolderEntries(const TScratchFolder& Folder) {
     Names.push_back(Entry.path().filename().string());
   std::sort(Names.begin(), Names.end());
   return Names;
+}
+
+// Each part of a zip archive with a digest of its content, in archive order.
+std::vector<std::string> ArchiveParts(const std::string& File) {
+  return CommandLines("/usr/bin/python3 -c \"import hashlib, sys, zipfile\n"
+                      "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                      "    print(i.filename, hashlib.sha1(zipfile.ZipFile(sys.argv[1]).read(i)).hexdigest())\" '" +
+                      File + "'");
+}
+
+std::string FileBytes(const std::string& File) {
+  std::ifstream In(File, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -98,4 +113,40 @@ TEST(WorkbookFiles, NamesTheFileThatCannotBeRead) {
   }
   SaveWorkbook(*SmallWorkbook("x"), Folder.File("new.xlsx"));
   EXPECT_THROW(LoadWorkbook(Folder.File("new.xlsx")), EWorkbookError) << "Open XML files are written, not read";
+}
+
+// Rows handed over early give the file SaveWorkbook writes; Open XML rows
+// leave the sheet, which keeps its extent and refuses to touch them.
+TEST(WorkbookFiles, RowsWrittenAheadMakeTheSameFile) {
+  TScratchFolder Folder;
+  for (const char* Extension : {".xlsm", ".xls"}) {
+    SCOPED_TRACE(Extension);
+    String Whole = Folder.File(std::string("whole") + Extension);
+    String Ahead = Folder.File(std::string("ahead") + Extension);
+    SaveWorkbook(*SampleWorkbook(), Whole);
+
+    std::unique_ptr<TWorkbook> Book = SampleWorkbook();
+    TWorksheet& Sheet = Book->Sheet(0);
+    Integer LastRow = Sheet.LastRow(), LastColumn = Sheet.LastColumn();
+    TWorkbookWriter Writer(*Book, Ahead);
+    Writer.WriteRows(Sheet, 2);
+    Writer.WriteRows(Sheet, 1);
+    Writer.WriteRows(Sheet, 4);
+    Writer.WriteRows(Book->Sheet(1), 1);
+    bool Streams = std::string(Extension) == ".xlsm";
+    EXPECT_EQ(Sheet.WrittenRows(), Streams ? 4 : 0);
+    EXPECT_EQ(Sheet.LastRow(), LastRow);
+    EXPECT_EQ(Sheet.LastColumn(), LastColumn);
+    if (Streams) {
+      EXPECT_THROW(Sheet.Value(2, 2), EWorkbookError);
+      EXPECT_THROW(Sheet.SetText(4, 1, "late"), EWorkbookError);
+      EXPECT_THROW(Sheet.Unmerge({2, 2, 2, 2}), EWorkbookError);
+      EXPECT_THROW(Book->DeleteSheet(0), EWorkbookError);
+      EXPECT_TRUE(Sheet.MergedAreaAt(3, 3)) << "merged areas stay known";
+    }
+    EXPECT_FALSE(std::filesystem::exists(Ahead)) << "nothing appears before Commit";
+    Writer.Commit();
+    if (Streams) EXPECT_EQ(ArchiveParts(Ahead), ArchiveParts(Whole));
+    else EXPECT_EQ(FileBytes(Ahead), FileBytes(Whole));
+  }
 }

@@ -4,29 +4,50 @@
 #include <cstring>
 #include <functional>
 
+#include "exl/WorkbookError.h"
+
 namespace {
 
-constexpr size_t BlockSize = 256 * 1024;
+constexpr unsigned BlockBits = 20;
+constexpr size_t BlockSize = size_t(1) << BlockBits;
+constexpr size_t MaxBlocks = size_t(1) << (32 - BlockBits);
+constexpr size_t LengthSize = sizeof(std::uint32_t);
 constexpr size_t InitialSlots = 1024;
 
-size_t HashOf(std::string_view Text) { return std::hash<std::string_view>()(Text); }
+std::uint32_t HashOf(std::string_view Text) { return static_cast<std::uint32_t>(std::hash<std::string_view>()(Text)); }
+
+// Slots for Count texts: at most three quarters used, so probes stay short.
+bool Crowded(size_t Count, size_t Slots) { return Count * 4 > Slots * 3; }
 
 }  // namespace
 
 TTextTable::TTextTable() : FSlots(InitialSlots) {}
 
-std::string_view TTextTable::Store(std::string_view Text) {
-  if (Text.size() > FBlockFree) {
-    size_t Size = std::max(BlockSize, Text.size());
-    FBlocks.push_back(std::make_unique<char[]>(Size));
-    FBlockEnd = FBlocks.back().get();
-    FBlockFree = Size;
+std::string_view TTextTable::Text(std::uint32_t Id) const {
+  std::uint32_t Place = FPlaces[Id];
+  const char* At = FBlocks[Place >> BlockBits].get() + (Place & (BlockSize - 1));
+  std::uint32_t Length;
+  std::memcpy(&Length, At, LengthSize);
+  return std::string_view(At + LengthSize, Length);
+}
+
+std::uint32_t TTextTable::Store(std::string_view Text) {
+  size_t Need = LengthSize + Text.size();
+  if (FBlocks.empty() || FSize - FUsed < Need) {
+    // A text longer than a block gets one of its own, so it starts at offset 0.
+    if (FBlocks.size() == MaxBlocks || Text.size() > UINT32_MAX - LengthSize)
+      throw EWorkbookError("The workbook holds more texts than it can keep");
+    FSize = std::max(BlockSize, Need);
+    FBlocks.push_back(std::make_unique<char[]>(FSize));
+    FUsed = 0;
   }
-  char* Stored = FBlockEnd;
-  if (!Text.empty()) std::memcpy(Stored, Text.data(), Text.size());
-  FBlockEnd += Text.size();
-  FBlockFree -= Text.size();
-  return std::string_view(Stored, Text.size());
+  char* At = FBlocks.back().get() + FUsed;
+  auto Length = static_cast<std::uint32_t>(Text.size());
+  std::memcpy(At, &Length, LengthSize);
+  if (!Text.empty()) std::memcpy(At + LengthSize, Text.data(), Text.size());
+  auto Place = static_cast<std::uint32_t>(((FBlocks.size() - 1) << BlockBits) | FUsed);
+  FUsed += Need;
+  return Place;
 }
 
 void TTextTable::Rehash(size_t Slots) {
@@ -42,22 +63,21 @@ void TTextTable::Rehash(size_t Slots) {
 }
 
 void TTextTable::Reserve(std::uint32_t Count) {
-  FTexts.reserve(Count);
+  FPlaces.reserve(Count);
   size_t Slots = FSlots.size();
-  while (Slots < size_t(Count) * 2) Slots *= 2;
+  while (Crowded(Count, Slots)) Slots *= 2;
   if (Slots != FSlots.size()) Rehash(Slots);
 }
 
 std::uint32_t TTextTable::Intern(std::string_view Text) {
   size_t Mask = FSlots.size() - 1;
-  auto Hash = static_cast<std::uint32_t>(HashOf(Text));
+  std::uint32_t Hash = HashOf(Text);
   size_t Slot = Hash & Mask;
   for (; FSlots[Slot].Id; Slot = (Slot + 1) & Mask)
-    if (FSlots[Slot].Hash == Hash && FTexts[FSlots[Slot].Id - 1] == Text) return FSlots[Slot].Id - 1;
-  auto Id = static_cast<std::uint32_t>(FTexts.size());
-  FTexts.push_back(Store(Text));
+    if (FSlots[Slot].Hash == Hash && this->Text(FSlots[Slot].Id - 1) == Text) return FSlots[Slot].Id - 1;
+  auto Id = static_cast<std::uint32_t>(FPlaces.size());
+  FPlaces.push_back(Store(Text));
   FSlots[Slot] = {Hash, Id + 1};
-  // Kept at most half full, so probes stay short.
-  if (FTexts.size() * 2 > FSlots.size()) Rehash(FSlots.size() * 2);
+  if (Crowded(FPlaces.size(), FSlots.size())) Rehash(FSlots.size() * 2);
   return Id;
 }

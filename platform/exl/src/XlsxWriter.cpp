@@ -23,10 +23,13 @@ constexpr const char* RelationType = "http://schemas.openxmlformats.org/officeDo
 constexpr const char* ContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
 
 constexpr Integer ReservedFills = 2;
-// zlib's level for the parts. Measured on a 300,000 x 12 coupon sheet
-// (exl_writer_bench): level 1 writes in about half the time of the default
-// level 6 for a file about a fifth larger; higher levels gain little.
-constexpr int DeflateLevel = 1;
+// zlib's level for the parts, chosen for speed. The parts of a report of
+// 200,000 coupon rows (79 MB of XML) deflate in:
+//   level 1: 0.22 s, 11.7 MB    level 4: 0.30 s, 9.3 MB
+//   level 2: 0.23 s, 10.5 MB    level 5: 0.44 s, 8.9 MB
+//   level 3: 0.36 s, 10.0 MB    level 6 (zlib's default): 0.90 s, 8.7 MB
+// Level 2 takes a quarter of the default's time for a file a fifth larger.
+constexpr int DeflateLevel = 2;
 
 constexpr const char* BorderLineNames[] = {
     "none", "thin", "medium", "dashed", "dotted", "thick", "double", "hair", "mediumDashed",
