@@ -297,23 +297,24 @@ TEST_F(EXLReportTest, AFitAfterTheBuildCoversRowsAlreadyWritten) {
   Data->Edit();
   Data->FieldByName("ID")->SetAsInteger(2147483647);
   Data->Post();
-  for (Integer I = 0; I < 6000; ++I) {
-    Data->Append();
-    Data->FieldByName("ID")->SetAsInteger(I % 100);
-    Data->FieldByName("GRP")->SetAsString("South");
-    Data->Post();
-  }
   TColumnFitter Fitter(Report);
   auto WidthOfB = [this](const std::string& Name) {
     for (const std::string& Line : Build(Name))
       if (Line.rfind("width B ", 0) == 0) return std::stod(Line.substr(8));
     return 0.0;
   };
-  double Held = WidthOfB("held.xls") / 256;  // .xls sheets are held whole; widths in 1/256
+  double Fitted = WidthOfB("three.xlsm");  // the widest text is the first record's
+  for (Integer I = 0; I < 6000; ++I) {
+    Data->Append();
+    Data->FieldByName("ID")->SetAsInteger(I % 100);
+    Data->FieldByName("GRP")->SetAsString("South");
+    Data->Post();
+  }
   Report.AutoFitColumns().push_back(2);
-  EXPECT_NEAR(WidthOfB("streamed.xlsm"), Held, 0.001);
+  EXPECT_DOUBLE_EQ(WidthOfB("noted.xlsm"), Fitted);
+  EXPECT_NEAR(WidthOfB("noted.xls") / 256, Fitted, 1e-4) << ".xls files store 1/256 of a character";
   Report.AutoFitColumns().clear();
-  EXPECT_LT(WidthOfB("unnoted.xlsm"), Held) << "the long text is in a row written early";
+  EXPECT_LT(WidthOfB("unnoted.xlsm"), Fitted) << "the long text is in a row written early";
 }
 
 TEST_F(EXLReportTest, OutgrowingAnXlsSheetStopsAndKeepsTheTarget) {

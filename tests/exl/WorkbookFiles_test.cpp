@@ -115,8 +115,8 @@ TEST(WorkbookFiles, NamesTheFileThatCannotBeRead) {
   EXPECT_THROW(LoadWorkbook(Folder.File("new.xlsx")), EWorkbookError) << "Open XML files are written, not read";
 }
 
-// Rows handed over early give the file SaveWorkbook writes; Open XML rows
-// leave the sheet, which keeps its extent and refuses to touch them.
+// Rows handed over early give the file SaveWorkbook writes; they leave the
+// sheet, which keeps its extent and refuses to touch them.
 TEST(WorkbookFiles, RowsWrittenAheadMakeTheSameFile) {
   TScratchFolder Folder;
   for (const char* Extension : {".xlsm", ".xls"}) {
@@ -133,20 +133,17 @@ TEST(WorkbookFiles, RowsWrittenAheadMakeTheSameFile) {
     Writer.WriteRows(Sheet, 1);
     Writer.WriteRows(Sheet, 4);
     Writer.WriteRows(Book->Sheet(1), 1);
-    bool Streams = std::string(Extension) == ".xlsm";
-    EXPECT_EQ(Sheet.WrittenRows(), Streams ? 4 : 0);
+    EXPECT_EQ(Sheet.WrittenRows(), 4);
     EXPECT_EQ(Sheet.LastRow(), LastRow);
     EXPECT_EQ(Sheet.LastColumn(), LastColumn);
-    if (Streams) {
-      EXPECT_THROW(Sheet.Value(2, 2), EWorkbookError);
-      EXPECT_THROW(Sheet.SetText(4, 1, "late"), EWorkbookError);
-      EXPECT_THROW(Sheet.Unmerge({2, 2, 2, 2}), EWorkbookError);
-      EXPECT_THROW(Book->DeleteSheet(0), EWorkbookError);
-      EXPECT_TRUE(Sheet.MergedAreaAt(3, 3)) << "merged areas stay known";
-    }
+    EXPECT_THROW(Sheet.Value(2, 2), EWorkbookError);
+    EXPECT_THROW(Sheet.SetText(4, 1, "late"), EWorkbookError);
+    EXPECT_THROW(Sheet.Unmerge({2, 2, 2, 2}), EWorkbookError);
+    EXPECT_THROW(Book->DeleteSheet(0), EWorkbookError);
+    EXPECT_TRUE(Sheet.MergedAreaAt(3, 3)) << "merged areas stay known";
     EXPECT_FALSE(std::filesystem::exists(Ahead)) << "nothing appears before Commit";
     Writer.Commit();
-    if (Streams) EXPECT_EQ(ArchiveParts(Ahead), ArchiveParts(Whole));
-    else EXPECT_EQ(FileBytes(Ahead), FileBytes(Whole));
+    if (std::string(Extension) == ".xls") EXPECT_EQ(FileBytes(Ahead), FileBytes(Whole));
+    else EXPECT_EQ(ArchiveParts(Ahead), ArchiveParts(Whole));
   }
 }

@@ -11,6 +11,7 @@
 #include "BuiltinFormats.h"
 #include "FormatWriter.h"
 #include "Gsf.h"
+#include "TempFile.h"
 #include "Unicode.h"
 #include "exl/WorkbookError.h"
 
@@ -173,8 +174,8 @@ public:
     Check(xmlTextWriterWriteElement(FWriter, Xml(Name), Xml(Content.c_str())));
   }
   // Markup that is well formed and needs no escaping.
-  void Markup(const String& Text) {
-    if (!Text.empty()) Check(xmlTextWriterWriteRawLen(FWriter, Xml(Text.c_str()), static_cast<int>(Text.size())));
+  void Markup(std::string_view Text) {
+    if (!Text.empty()) Check(xmlTextWriterWriteRawLen(FWriter, reinterpret_cast<const xmlChar*>(Text.data()), static_cast<int>(Text.size())));
   }
   void Close() {
     Check(xmlTextWriterEndDocument(FWriter));
@@ -215,15 +216,10 @@ private:
   std::map<T, Integer> FIndex;
 };
 
-// The closed file of a FILE*.
-struct TFileCloser {
-  void operator()(FILE* File) const { std::fclose(File); }
-};
-
 // Rows of a sheet written ahead of its part, in a temporary file: its
 // sheetData markup, copied into the part at the end.
 struct TSheetBody {
-  std::unique_ptr<FILE, TFileCloser> File;
+  std::unique_ptr<TTempFile> File;
   std::unique_ptr<TXmlPart> Part;
 };
 
@@ -236,9 +232,8 @@ public:
   void WriteRows(const TWorksheet& Sheet, Integer From, Integer To) override {
     TSheetBody& Body = FBodies[&Sheet];
     if (!Body.File) {
-      Body.File.reset(std::tmpfile());
-      if (!Body.File) throw EWorkbookError("cannot make a temporary file for the rows of sheet " + Sheet.Name());
-      Body.Part = std::make_unique<TXmlPart>(gsf_output_stdio_new_FILE("rows", Body.File.get(), TRUE), Sheet.Name());
+      Body.File = std::make_unique<TTempFile>("the rows of sheet " + Sheet.Name());
+      Body.Part = std::make_unique<TXmlPart>(gsf_output_stdio_new_FILE("rows", Body.File->Stream(), TRUE), Sheet.Name());
     }
     for (Integer Row = From; Row <= To; ++Row) {
       CollectStrings(Sheet.RowCells(Row));
@@ -574,12 +569,9 @@ private:
     TSheetBody& Body = Found->second;
     Body.Part->Flush();
     Body.Part.reset();
-    FILE* File = Body.File.get();
-    if (std::fflush(File) != 0 || std::fseek(File, 0, SEEK_SET) != 0)
-      throw EWorkbookError("cannot read back the rows of sheet " + Sheet.Name());
-    String Chunk(256 * 1024, '\0');
-    while (size_t Read = std::fread(Chunk.data(), 1, Chunk.size(), File)) X.Markup(Chunk.substr(0, Read));
-    if (std::ferror(File)) throw EWorkbookError("cannot read back the rows of sheet " + Sheet.Name());
+    Body.File->ReadBack([&X](std::span<const Byte> Chunk) {
+      X.Markup(std::string_view(reinterpret_cast<const char*>(Chunk.data()), Chunk.size()));
+    });
   }
 
   const String& ColumnNameOf(Integer Col) {
