@@ -105,7 +105,8 @@ TOptions ParseOptions(int Argc, char** Argv) {
     O.Generate = TLargeDataSize{1000, 50, 20};
     O.Database = MakeFile;
   }
-  if (!O.Scale && (O.Database.empty() || O.Out.empty())) throw std::invalid_argument("--db or --make, and --out, are needed");
+  if (!O.Scale && (O.Database.empty() || O.Out.empty()))
+    throw std::invalid_argument("--db or --make, and --out, are needed");
   if (O.From.empty()) O.From = IsoDate(IncMonth(Date(), -12));
   if (O.To.empty()) O.To = IsoDate(Date());
   return O;

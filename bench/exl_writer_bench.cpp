@@ -174,11 +174,12 @@ int main(int argc, char** argv) {
     Measure("whole sheet", WholeSheet, 300000, Folder / "exl_writer_bench.xlsm");
     TRunFigures Ours = Measure("rows as they come", RowsAsTheyCome, 300000, Folder / "exl_writer_bench.xlsm");
 #ifdef KELVARIN_HAVE_XLSXWRITER
-    TRunFigures Theirs = Measure("libxlsxwriter, constant memory", LibXlsxWriter, 300000, Folder / "libxlsxwriter.xlsx");
+    TRunFigures Theirs =
+        Measure("libxlsxwriter, constant memory", LibXlsxWriter, 300000, Folder / "libxlsxwriter.xlsx");
     double Time = Ours.TotalSeconds() / Theirs.TotalSeconds();
     double Memory = double(Ours.PeakBytes) / double(Theirs.PeakBytes);
-    std::printf("rows as they come / libxlsxwriter: time %.2fx (goal at most 1x), peak memory %.2fx (goal at most 3x)\n",
-                Time, Memory);
+    std::printf("rows as they come / libxlsxwriter: time %.2fx (goal at most 1x), "
+                "peak memory %.2fx (goal at most 3x)\n", Time, Memory);
 #else
     std::printf("libxlsxwriter was not found by the build: no comparison\n");
 #endif

@@ -259,7 +259,6 @@ private:
     if (HasRecords && DS->BookmarkValid(Mark)) DS->GotoBookmark(Mark);
   }
 
-
   // The rows written so far are done with: they go to the file, measured
   // first for the columns a handler fits once the sheet is complete.
   void WriteFinishedRows() {

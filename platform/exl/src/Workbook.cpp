@@ -414,8 +414,8 @@ void TWorksheet::CopyRows(const TWorksheet& Source, Integer FirstRow, Integer La
         Cell.FId = FWorkbook.AddFormula(std::move(Formula));
       }
 
-  RemoveMergesIntersecting({DestRow, 1, DestRow + Count - 1, MaxColumns});
   CheckHeld(DestRow);
+  RemoveMergesIntersecting({DestRow, 1, DestRow + Count - 1, MaxColumns});
   MaterializeRow(DestRow + Count - 1);
   std::move(Rows.begin(), Rows.end(), FRows.begin() + (DestRow - FWrittenRows - 1));
   for (TCellArea Area : Merges) {

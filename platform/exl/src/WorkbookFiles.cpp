@@ -87,7 +87,7 @@ TWorkbookWriter::TWorkbookWriter(TWorkbook& Workbook, const String& FileName)
 TWorkbookWriter::~TWorkbookWriter() = default;
 
 void TWorkbookWriter::WriteRows(TWorksheet& Sheet, Integer Through) {
-  if (!FFormat->WritesRowsAhead() || Through <= Sheet.WrittenRows()) return;
+  if (Through <= Sheet.WrittenRows()) return;
   try {
     FFormat->WriteRows(Sheet, Sheet.WrittenRows() + 1, Through);
   } catch (const EWorkbookError& E) {

@@ -84,8 +84,6 @@ class TXlsWriter : public TFormatWriter {
 public:
   explicit TXlsWriter(const TWorkbook& Book) : FBook(Book) { FXfStyles.push_back(0); }
 
-  bool WritesRowsAhead() const override { return true; }
-
   void WriteRows(const TWorksheet& Sheet, Integer From, Integer To) override {
     TSheetRows& Rows = RowsOf(Sheet);
     for (Integer Row = From; Row <= To; ++Row) WriteRow(Sheet, Rows, Row);
@@ -595,4 +593,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TFormatWriter> NewXlsWriter(const TWorkbook& Workbook) { return std::make_unique<TXlsWriter>(Workbook); }
+std::unique_ptr<TFormatWriter> NewXlsWriter(const TWorkbook& Workbook) {
+  return std::make_unique<TXlsWriter>(Workbook);
+}

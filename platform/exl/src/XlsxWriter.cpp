@@ -39,10 +39,22 @@ constexpr const char* HorizontalNames[] = {"general", "left", "center", "right",
                                            "centerContinuous"};
 constexpr const char* VerticalNames[] = {"top", "center", "bottom", "justify"};
 
-String NumberText(double Value) {
+void AppendNumber(String& Out, double Value) {
   char Buffer[32];
   auto [End, Ec] = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
-  return String(Buffer, End);
+  Out.append(Buffer, End);
+}
+
+void AppendInteger(String& Out, long long Value) {
+  char Buffer[24];
+  auto [End, Ec] = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+  Out.append(Buffer, End);
+}
+
+String NumberText(double Value) {
+  String Text;
+  AppendNumber(Text, Value);
+  return Text;
 }
 
 String ColorText(TRgb Color) {
@@ -175,7 +187,9 @@ public:
   }
   // Markup that is well formed and needs no escaping.
   void Markup(std::string_view Text) {
-    if (!Text.empty()) Check(xmlTextWriterWriteRawLen(FWriter, reinterpret_cast<const xmlChar*>(Text.data()), static_cast<int>(Text.size())));
+    if (!Text.empty())
+      Check(xmlTextWriterWriteRawLen(FWriter, reinterpret_cast<const xmlChar*>(Text.data()),
+                                     static_cast<int>(Text.size())));
   }
   void Close() {
     Check(xmlTextWriterEndDocument(FWriter));
@@ -227,13 +241,12 @@ class TXlsxWriter : public TFormatWriter {
 public:
   TXlsxWriter(const TWorkbook& Book, bool MacroEnabled) : FBook(Book), FMacroEnabled(MacroEnabled) {}
 
-  bool WritesRowsAhead() const override { return true; }
-
   void WriteRows(const TWorksheet& Sheet, Integer From, Integer To) override {
     TSheetBody& Body = FBodies[&Sheet];
     if (!Body.File) {
-      Body.File = std::make_unique<TTempFile>("the rows of sheet " + Sheet.Name());
-      Body.Part = std::make_unique<TXmlPart>(gsf_output_stdio_new_FILE("rows", Body.File->Stream(), TRUE), Sheet.Name());
+      String What = "the rows of sheet " + Sheet.Name();
+      Body.File = std::make_unique<TTempFile>(What);
+      Body.Part = std::make_unique<TXmlPart>(gsf_output_stdio_new_FILE("rows", Body.File->Stream(), TRUE), What);
     }
     for (Integer Row = From; Row <= To; ++Row) {
       CollectStrings(Sheet.RowCells(Row));
@@ -614,10 +627,14 @@ private:
     std::optional<double> Height = Sheet.RowHeight(Row);
     bool HasCells = std::any_of(Cells.begin(), Cells.end(), [](const TCell& C) { return !C.IsBlank(); });
     if (!HasCells && !Height) return;
-    String RowText = std::to_string(Row);
-    String Markup = "<row r=\"" + RowText + "\"";
+    String& Markup = FMarkup;
+    Markup = "<row r=\"";
+    AppendInteger(Markup, Row);
+    Markup += '"';
     if (Height) {
-      Markup += " ht=\"" + NumberText(*Height) + "\"";
+      Markup += " ht=\"";
+      AppendNumber(Markup, *Height);
+      Markup += '"';
       if (*Height == 0) Markup += " hidden=\"1\"";
       Markup += " customHeight=\"1\"";
     }
@@ -625,37 +642,60 @@ private:
     for (size_t Col = 1; Col <= Cells.size(); ++Col) {
       const TCell& Cell = Cells[Col - 1];
       if (Cell.IsBlank()) continue;
-      String Ref = ColumnNameOf(static_cast<Integer>(Col)) + RowText;
       if (Cell.Kind() == TCellKind::Formula) {
         X.Markup(Markup);
         Markup.clear();
-        WriteFormulaCell(X, Ref, Cell);
+        WriteFormulaCell(X, ColumnNameOf(static_cast<Integer>(Col)) + std::to_string(Row), Cell);
       } else {
-        AppendCell(Markup, Ref, Cell);
+        AppendCell(Markup, static_cast<Integer>(Col), Row, Cell);
       }
     }
     Markup += "</row>";
     X.Markup(Markup);
   }
 
-  void AppendCell(String& Markup, const String& Ref, const TCell& Cell) const {
-    Markup += "<c r=\"" + Ref + "\"";
-    if (Cell.Style() != 0) Markup += " s=\"" + std::to_string(Cell.Style()) + "\"";
-    auto Value = [&Markup](const char* Type, const String& Text) {
-      if (Type) Markup += String(" t=\"") + Type + "\"";
-      Markup += "><v>" + Text + "</v></c>";
+  void AppendCell(String& Markup, Integer Col, Integer Row, const TCell& Cell) {
+    Markup += "<c r=\"";
+    Markup += ColumnNameOf(Col);
+    AppendInteger(Markup, Row);
+    Markup += '"';
+    if (Cell.Style() != 0) {
+      Markup += " s=\"";
+      AppendInteger(Markup, Cell.Style());
+      Markup += '"';
+    }
+    if (Cell.Kind() == TCellKind::Empty) {
+      Markup += "/>";
+      return;
+    }
+    auto Type = [&Markup](const char* Name) {
+      Markup += " t=\"";
+      Markup += Name;
+      Markup += '"';
     };
     switch (Cell.Kind()) {
-      case TCellKind::Empty: Markup += "/>"; break;
-      case TCellKind::Text: Value("s", std::to_string(FStringIndex[Cell.TextId()])); break;
+      case TCellKind::Text: Type("s"); break;
       case TCellKind::Number:
-        if (std::isfinite(Cell.Number())) Value(nullptr, NumberText(Cell.Number()));
-        else Value("e", CellErrorText(TCellError::Num));
+        if (!std::isfinite(Cell.Number())) Type("e");
         break;
-      case TCellKind::Boolean: Value("b", Cell.Boolean() ? "1" : "0"); break;
-      case TCellKind::Error: Value("e", CellErrorText(Cell.Error())); break;  // no character to escape
+      case TCellKind::Boolean: Type("b"); break;
+      case TCellKind::Error: Type("e"); break;
+      case TCellKind::Empty:
       case TCellKind::Formula: break;
     }
+    Markup += "><v>";
+    switch (Cell.Kind()) {
+      case TCellKind::Text: AppendInteger(Markup, FStringIndex[Cell.TextId()]); break;
+      case TCellKind::Number:
+        if (std::isfinite(Cell.Number())) AppendNumber(Markup, Cell.Number());
+        else Markup += CellErrorText(TCellError::Num);
+        break;
+      case TCellKind::Boolean: Markup += Cell.Boolean() ? '1' : '0'; break;
+      case TCellKind::Error: Markup += CellErrorText(Cell.Error()); break;  // no character to escape
+      case TCellKind::Empty:
+      case TCellKind::Formula: break;
+    }
+    Markup += "</v></c>";
   }
 
   void WriteFormulaCell(TXmlPart& X, const String& Ref, const TCell& Cell) {
@@ -686,6 +726,7 @@ private:
   bool FMacroEnabled;
   std::map<const TWorksheet*, TSheetBody> FBodies;
   std::vector<String> FColumnNames;  // by column number
+  String FMarkup;                    // of the row being written
   TTable<TCellFont> FFonts;
   TTable<TRgb> FFills;
   TTable<TCellBorders> FBorders;

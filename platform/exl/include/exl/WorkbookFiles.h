@@ -19,9 +19,8 @@ void SaveWorkbook(const TWorkbook& Workbook, const String& FileName);
 class TFormatWriter;
 
 // Saves a workbook whose rows are handed over as they are finished, so
-// that a large sheet need not be held whole: for .xlsx and .xlsm files the
-// rows go to a temporary file and leave the sheet (TWorksheet::WrittenRows);
-// .xls files keep them in the sheet until Commit. The file is what
+// that a large sheet need not be held whole: the rows go to a temporary
+// file and leave the sheet (TWorksheet::WrittenRows). The file is what
 // SaveWorkbook would write at Commit, and appears only then.
 class TWorkbookWriter {
 public:
