@@ -158,13 +158,13 @@ String TWorksheet::Formula(Integer Row, Integer Col) const {
 }
 
 void TWorksheet::StoreValue(TCell& Cell, const TCellValue& Value) {
-  Cell.FKind = Value.Kind;
-  Cell.FNumber = 0;
+  Cell.SetKind(Value.Kind);
+  Cell.SetWord(0);
   switch (Value.Kind) {
-    case TCellKind::Text: Cell.FId = FWorkbook.InternText(Value.Text); break;
-    case TCellKind::Number: Cell.FNumber = Value.Number; break;
-    case TCellKind::Boolean: Cell.FBoolean = Value.Boolean; break;
-    case TCellKind::Error: Cell.FError = Value.Error; break;
+    case TCellKind::Text: Cell.SetWord(FWorkbook.InternText(Value.Text)); break;
+    case TCellKind::Number: Cell.SetNumber(Value.Number); break;
+    case TCellKind::Boolean: Cell.SetWord(Value.Boolean); break;
+    case TCellKind::Error: Cell.SetWord(static_cast<std::uint32_t>(Value.Error)); break;
     case TCellKind::Empty: break;
     case TCellKind::Formula: throw EWorkbookError("A formula result cannot be a formula");
   }
@@ -194,15 +194,15 @@ void TWorksheet::SetFormula(Integer Row, Integer Col, const String& Formula,
                             const TCellValue& Cached) {
   if (Cached.Kind == TCellKind::Formula) throw EWorkbookError("A formula result cannot be a formula");
   TCell& Cell = Materialize(Row, Col);
-  Cell.FKind = TCellKind::Formula;
-  Cell.FId = FWorkbook.AddFormula({Formula, Cached});
+  Cell.SetKind(TCellKind::Formula);
+  Cell.SetWord(FWorkbook.AddFormula({Formula, Cached}));
 }
 
 void TWorksheet::ClearContents(Integer Row, Integer Col) {
   if (!Find(Row, Col)) return;
   TCell& Cell = Materialize(Row, Col);
-  Cell.FKind = TCellKind::Empty;
-  Cell.FNumber = 0;
+  Cell.SetKind(TCellKind::Empty);
+  Cell.SetWord(0);
 }
 
 Integer TWorksheet::StyleIndex(Integer Row, Integer Col) const {
@@ -213,7 +213,7 @@ Integer TWorksheet::StyleIndex(Integer Row, Integer Col) const {
 void TWorksheet::SetStyleIndex(Integer Row, Integer Col, Integer Style) {
   FWorkbook.Style(Style);  // checks the index
   if (Style == 0 && !Find(Row, Col)) return;
-  Materialize(Row, Col).FStyle = static_cast<std::uint32_t>(Style);
+  Materialize(Row, Col).SetStyle(static_cast<std::uint32_t>(Style));
 }
 
 const TCellStyle& TWorksheet::Style(Integer Row, Integer Col) const {
@@ -408,10 +408,10 @@ void TWorksheet::CopyRows(const TWorksheet& Source, Integer FirstRow, Integer La
 
   for (TRowData& Row : Rows)
     for (TCell& Cell : Row.Cells)
-      if (Cell.FKind == TCellKind::Formula) {
-        TFormulaCell Formula = FWorkbook.CellFormula(Cell.FId);
+      if (Cell.Kind() == TCellKind::Formula) {
+        TFormulaCell Formula = FWorkbook.CellFormula(Cell.FormulaId());
         Formula.Text = ShiftFormula(Formula.Text, Offset, 0);
-        Cell.FId = FWorkbook.AddFormula(std::move(Formula));
+        Cell.SetWord(FWorkbook.AddFormula(std::move(Formula)));
       }
 
   CheckHeld(DestRow);
@@ -504,9 +504,12 @@ const TCellStyle& TWorkbook::Style(Integer Index) const {
 }
 
 Integer TWorkbook::AddStyle(const TCellStyle& Style) {
-  auto [It, Added] = FStyleIndex.emplace(Style, StyleCount());
-  if (Added) FStyles.push_back(Style);
-  return It->second;
+  auto Found = FStyleIndex.find(Style);
+  if (Found != FStyleIndex.end()) return Found->second;
+  if (StyleCount() == MaxStyleCount) throw EWorkbookError("The workbook holds too many cell styles");
+  FStyleIndex.emplace(Style, StyleCount());
+  FStyles.push_back(Style);
+  return StyleCount() - 1;
 }
 
 void TWorkbook::SetDefaultStyle(const TCellStyle& Style) {

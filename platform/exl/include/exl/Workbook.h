@@ -6,6 +6,7 @@
 // characters of the widest digit of the default font, including the cell
 // padding, as files store it (Excel shows it without the padding, see
 // SheetGeometry.h). The workbook owns its sheets; a sheet knows its workbook.
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -50,31 +51,38 @@ struct TFormulaCell {
   TCellValue Cached;
 };
 
-// One stored cell, 16 bytes: texts and formulas live in the workbook, which
-// resolves the ids (TWorkbook::CellText, TWorkbook::CellFormula).
+// One stored cell, 12 bytes: its kind and style share a word, its value
+// takes two more; texts and formulas live in the workbook, which resolves
+// the ids (TWorkbook::CellText, TWorkbook::CellFormula).
 class TCell {
 public:
-  TCellKind Kind() const { return FKind; }
-  Integer Style() const { return static_cast<Integer>(FStyle); }
-  double Number() const { return FNumber; }
-  bool Boolean() const { return FBoolean; }
-  TCellError Error() const { return FError; }
-  std::uint32_t TextId() const { return FId; }
-  std::uint32_t FormulaId() const { return FId; }
+  TCellKind Kind() const { return static_cast<TCellKind>(FKindStyle & 0xFF); }
+  Integer Style() const { return static_cast<Integer>(FKindStyle >> 8); }
+  double Number() const {
+    double Value;
+    std::memcpy(&Value, FValue, sizeof Value);
+    return Value;
+  }
+  bool Boolean() const { return FValue[0] != 0; }
+  TCellError Error() const { return static_cast<TCellError>(FValue[0]); }
+  std::uint32_t TextId() const { return FValue[0]; }
+  std::uint32_t FormulaId() const { return FValue[0]; }
   // Neither a value nor a style: a file needs no record for it.
-  bool IsBlank() const { return FKind == TCellKind::Empty && FStyle == 0; }
+  bool IsBlank() const { return FKindStyle == 0; }
 
 private:
   friend class TWorksheet;
-  TCellKind FKind = TCellKind::Empty;
-  std::uint32_t FStyle = 0;
-  union {
-    double FNumber = 0;
-    std::uint32_t FId;
-    bool FBoolean;
-    TCellError FError;
-  };
+  void SetKind(TCellKind Kind) { FKindStyle = (FKindStyle & ~0xFFu) | static_cast<Byte>(Kind); }
+  void SetStyle(std::uint32_t Style) { FKindStyle = (Style << 8) | (FKindStyle & 0xFF); }
+  void SetNumber(double Value) { std::memcpy(FValue, &Value, sizeof Value); }
+  void SetWord(std::uint32_t Value) {
+    FValue[0] = Value;
+    FValue[1] = 0;
+  }
+  std::uint32_t FKindStyle = 0;  // the kind in the low byte (Empty is 0), the style above
+  std::uint32_t FValue[2] = {0, 0};
 };
+static_assert(sizeof(TCell) == 12);
 
 class TWorkbook;
 
@@ -206,6 +214,9 @@ private:
 
 class TWorkbook {
 public:
+  // What a cell's style number holds.
+  static constexpr Integer MaxStyleCount = 1 << 24;
+
   // No sheets; style 0, the style of unformatted cells, is TCellStyle().
   TWorkbook();
   ~TWorkbook();
@@ -233,7 +244,8 @@ public:
 
   Integer StyleCount() const { return static_cast<Integer>(FStyles.size()); }
   const TCellStyle& Style(Integer Index) const;
-  // The index of the style equal to Style, added when there is none.
+  // The index of the style equal to Style, added when there is none; past
+  // MaxStyleCount styles raises EWorkbookError.
   Integer AddStyle(const TCellStyle& Style);
   // Replaces style 0.
   void SetDefaultStyle(const TCellStyle& Style);
