@@ -123,16 +123,27 @@ TEST(WorkbookFiles, RowsWrittenAheadMakeTheSameFile) {
     SCOPED_TRACE(Extension);
     String Whole = Folder.File(std::string("whole") + Extension);
     String Ahead = Folder.File(std::string("ahead") + Extension);
-    SaveWorkbook(*SampleWorkbook(), Whole);
+    // The sample, and rows enough for several blocks of .xls rows.
+    auto Sample = [] {
+      std::unique_ptr<TWorkbook> Book = SampleWorkbook();
+      TWorksheet& Sheet = Book->Sheet(0);
+      for (Integer Row = 10; Row <= 120; Row += Row % 7 ? 1 : 3) {
+        Sheet.SetText(Row, 1, "row " + std::to_string(Row % 13));
+        Sheet.SetNumber(Row, 2, Row * 1.25);
+        if (Row % 5 == 0) Sheet.SetFormula(Row, 3, "B" + std::to_string(Row) + "*2", TCellValue::OfNumber(Row * 2.5));
+        if (Row % 11 == 0) Sheet.SetFormula(Row, 4, "NOSUCH(1)", TCellValue::OfText("kept " + std::to_string(Row % 3)));
+      }
+      return Book;
+    };
+    SaveWorkbook(*Sample(), Whole);
 
-    std::unique_ptr<TWorkbook> Book = SampleWorkbook();
+    std::unique_ptr<TWorkbook> Book = Sample();
     TWorksheet& Sheet = Book->Sheet(0);
     Integer LastRow = Sheet.LastRow(), LastColumn = Sheet.LastColumn();
     TWorkbookWriter Writer(*Book, Ahead);
     Writer.WriteRows(Sheet, 2);
     Writer.WriteRows(Sheet, 1);
     Writer.WriteRows(Sheet, 4);
-    Writer.WriteRows(Book->Sheet(1), 1);
     EXPECT_EQ(Sheet.WrittenRows(), 4);
     EXPECT_EQ(Sheet.LastRow(), LastRow);
     EXPECT_EQ(Sheet.LastColumn(), LastColumn);
@@ -141,6 +152,8 @@ TEST(WorkbookFiles, RowsWrittenAheadMakeTheSameFile) {
     EXPECT_THROW(Sheet.Unmerge({2, 2, 2, 2}), EWorkbookError);
     EXPECT_THROW(Book->DeleteSheet(0), EWorkbookError);
     EXPECT_TRUE(Sheet.MergedAreaAt(3, 3)) << "merged areas stay known";
+    Writer.WriteRows(Sheet, 45);
+    Writer.WriteRows(Sheet, 100);
     EXPECT_FALSE(std::filesystem::exists(Ahead)) << "nothing appears before Commit";
     Writer.Commit();
     if (std::string(Extension) == ".xls") EXPECT_EQ(FileBytes(Ahead), FileBytes(Whole));

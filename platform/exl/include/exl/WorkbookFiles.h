@@ -20,8 +20,10 @@ class TFormatWriter;
 
 // Saves a workbook whose rows are handed over as they are finished, so
 // that a large sheet need not be held whole: the rows go to a temporary
-// file and leave the sheet (TWorksheet::WrittenRows). The file is what
-// SaveWorkbook would write at Commit, and appears only then.
+// file and leave the sheet (TWorksheet::WrittenRows). Shared texts and
+// styles are numbered in the order rows reach the writer: with the sheets
+// handed over in their order, the file is what SaveWorkbook would write.
+// It appears only at Commit.
 class TWorkbookWriter {
 public:
   // Raises EWorkbookError for an extension that names no format.
