@@ -63,7 +63,6 @@ void TTextTable::Rehash(size_t Slots) {
 }
 
 void TTextTable::Reserve(std::uint32_t Count) {
-  FPlaces.reserve(Count);
   size_t Slots = FSlots.size();
   while (Crowded(Count, Slots)) Slots *= 2;
   if (Slots != FSlots.size()) Rehash(Slots);

@@ -13,6 +13,7 @@
 #include "TempFile.h"
 #include "Unicode.h"
 #include "XlsPalette.h"
+#include "exl/PagedArray.h"
 #include "exl/WorkbookError.h"
 #include "rtl/Format.h"
 
@@ -243,7 +244,7 @@ private:
   // show them.
   std::uint32_t SstIndexOf(std::uint32_t TextId, const TWorksheet& Sheet, Integer Row) {
     ++FSstTotal;
-    if (TextId >= FSstIndex.size()) FSstIndex.resize(FBook.TextCount(), UINT32_MAX);
+    FSstIndex.resize(TextId + size_t(1), UINT32_MAX);
     std::uint32_t& Index = FSstIndex[TextId];
     if (Index == UINT32_MAX) Index = AddString(FBook.CellText(TextId), Sheet, Row);
     return Index;
@@ -585,8 +586,8 @@ private:
   std::vector<String> FCustomFormats;
   std::map<String, Integer> FFormatIds;
   TXlsPalette FPalette;
-  std::vector<std::string_view> FSstStrings;
-  std::vector<std::uint32_t> FSstIndex;  // text id -> string table index
+  TPagedArray<std::string_view> FSstStrings;
+  TPagedArray<std::uint32_t> FSstIndex;  // text id -> string table index
   std::map<String, std::uint32_t> FResultIndex;  // texts of unwritable formulas
   std::uint32_t FSstTotal = 0;
 };

@@ -13,6 +13,7 @@
 #include "Gsf.h"
 #include "TempFile.h"
 #include "Unicode.h"
+#include "exl/PagedArray.h"
 #include "exl/WorkbookError.h"
 
 namespace {
@@ -297,7 +298,7 @@ private:
     for (const TCell& Cell : Cells) {
       if (Cell.Kind() != TCellKind::Text) continue;
       ++FStringTotal;
-      if (Cell.TextId() >= FStringIndex.size()) FStringIndex.resize(FBook.TextCount(), UINT32_MAX);
+      FStringIndex.resize(Cell.TextId() + size_t(1), UINT32_MAX);
       std::uint32_t& Index = FStringIndex[Cell.TextId()];
       if (Index != UINT32_MAX) continue;
       Index = static_cast<std::uint32_t>(FStrings.size());
@@ -516,9 +517,9 @@ private:
     X.Attr("xmlns", MainNs);
     X.Attr("count", static_cast<Integer>(FStringTotal));
     X.Attr("uniqueCount", static_cast<Integer>(FStrings.size()));
-    for (std::uint32_t Id : FStrings) {
+    for (size_t I = 0; I < FStrings.size(); ++I) {
       X.Start("si");
-      TextElement(X, FBook.CellText(Id));
+      TextElement(X, FBook.CellText(FStrings[I]));
       X.End();
     }
     X.End();
@@ -732,8 +733,8 @@ private:
   TTable<TCellBorders> FBorders;
   std::map<String, Integer> FFormatIds;
   std::vector<std::pair<Integer, String>> FCustomFormats;
-  std::vector<std::uint32_t> FStringIndex;  // text id -> shared string index
-  std::vector<std::uint32_t> FStrings;      // shared strings: text ids
+  TPagedArray<std::uint32_t> FStringIndex;  // text id -> shared string index
+  TPagedArray<std::uint32_t> FStrings;      // shared strings: text ids
   Int64 FStringTotal = 0;
 };
 

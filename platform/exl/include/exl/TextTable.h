@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exl/PagedArray.h"
+
 class TTextTable {
 public:
   TTextTable();
@@ -20,7 +22,7 @@ public:
   // Valid as long as the table.
   std::string_view Text(std::uint32_t Id) const;
   std::uint32_t Count() const { return static_cast<std::uint32_t>(FPlaces.size()); }
-  // Makes room for Count texts in all without growing the index again.
+  // Makes room in the index for Count texts in all without growing it again.
   void Reserve(std::uint32_t Count);
 
 private:
@@ -36,6 +38,6 @@ private:
   size_t FUsed = 0;  // of the last block
   size_t FSize = 0;  // of the last block
   // Per id: block number and offset, BlockBits of it for the offset.
-  std::vector<std::uint32_t> FPlaces;
+  TPagedArray<std::uint32_t> FPlaces;
   std::vector<TSlot> FSlots;
 };
