@@ -161,7 +161,8 @@ TRunFigures Measure(const char* Title, void (*Run)(Integer, const std::string&, 
   if (!F.Error.empty()) throw std::runtime_error(std::string(Title) + ": " + F.Error);
   std::printf("%s, %s: %lld x %d cells", File.extension().c_str(), Title, F.Rows, Columns);
   for (const TPhase& P : F.Phases) std::printf(", %s %.2f s", P.Name.c_str(), P.Seconds);
-  std::printf(", file %.1f MB, peak memory %.1f MB\n", Megabytes(F.FileBytes), Megabytes(F.PeakBytes));
+  std::printf(", file %.1f MB, peak memory %.1f MB (process %.1f MB)\n", Megabytes(F.FileBytes),
+              Megabytes(F.PeakBytes), Megabytes(F.ProcessPeakBytes));
   return F;
 }
 
@@ -178,8 +179,9 @@ int main(int argc, char** argv) {
         Measure("libxlsxwriter, constant memory", LibXlsxWriter, 300000, Folder / "libxlsxwriter.xlsx");
     double Time = Ours.TotalSeconds() / Theirs.TotalSeconds();
     double Memory = double(Ours.PeakBytes) / double(Theirs.PeakBytes);
-    std::printf("rows as they come / libxlsxwriter: time %.2fx (goal at most 1x), "
-                "peak memory %.2fx (goal at most 3x)\n", Time, Memory);
+    double ProcessMemory = double(Ours.ProcessPeakBytes) / double(Theirs.ProcessPeakBytes);
+    std::printf("rows as they come / libxlsxwriter: time %.2fx (goal at most 1x), peak memory %.2fx, "
+                "process peak %.2fx (goal at most 3x)\n", Time, Memory, ProcessMemory);
 #else
     std::printf("libxlsxwriter was not found by the build: no comparison\n");
 #endif

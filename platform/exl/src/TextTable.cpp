@@ -11,7 +11,11 @@ namespace {
 constexpr unsigned BlockBits = 20;
 constexpr size_t BlockSize = size_t(1) << BlockBits;
 constexpr size_t MaxBlocks = size_t(1) << (32 - BlockBits);
-constexpr size_t LengthSize = sizeof(std::uint32_t);
+// A text's length goes before it: one byte below 128, else a marker byte
+// and four bytes.
+constexpr std::uint8_t LongLength = 0x80;
+
+size_t LengthSize(size_t Length) { return Length < LongLength ? 1 : 1 + sizeof(std::uint32_t); }
 constexpr size_t InitialSlots = 1024;
 
 std::uint32_t HashOf(std::string_view Text) { return static_cast<std::uint32_t>(std::hash<std::string_view>()(Text)); }
@@ -26,16 +30,17 @@ TTextTable::TTextTable() : FSlots(InitialSlots) {}
 std::string_view TTextTable::Text(std::uint32_t Id) const {
   std::uint32_t Place = FPlaces[Id];
   const char* At = FBlocks[Place >> BlockBits].get() + (Place & (BlockSize - 1));
-  std::uint32_t Length;
-  std::memcpy(&Length, At, LengthSize);
-  return std::string_view(At + LengthSize, Length);
+  std::uint32_t Length = static_cast<std::uint8_t>(*At);
+  if (Length < LongLength) return std::string_view(At + 1, Length);
+  std::memcpy(&Length, At + 1, sizeof Length);
+  return std::string_view(At + 1 + sizeof Length, Length);
 }
 
 std::uint32_t TTextTable::Store(std::string_view Text) {
-  size_t Need = LengthSize + Text.size();
+  size_t Need = LengthSize(Text.size()) + Text.size();
   if (FBlocks.empty() || FSize - FUsed < Need) {
     // A text longer than a block gets one of its own, so it starts at offset 0.
-    if (FBlocks.size() == MaxBlocks || Text.size() > UINT32_MAX - LengthSize)
+    if (FBlocks.size() == MaxBlocks || Text.size() > UINT32_MAX)
       throw EWorkbookError("The workbook holds more texts than it can keep");
     FSize = std::max(BlockSize, Need);
     FBlocks.push_back(std::make_unique<char[]>(FSize));
@@ -43,8 +48,14 @@ std::uint32_t TTextTable::Store(std::string_view Text) {
   }
   char* At = FBlocks.back().get() + FUsed;
   auto Length = static_cast<std::uint32_t>(Text.size());
-  std::memcpy(At, &Length, LengthSize);
-  if (!Text.empty()) std::memcpy(At + LengthSize, Text.data(), Text.size());
+  if (Length < LongLength) {
+    *At++ = static_cast<char>(Length);
+  } else {
+    *At++ = static_cast<char>(LongLength);
+    std::memcpy(At, &Length, sizeof Length);
+    At += sizeof Length;
+  }
+  if (!Text.empty()) std::memcpy(At, Text.data(), Text.size());
   auto Place = static_cast<std::uint32_t>(((FBlocks.size() - 1) << BlockBits) | FUsed);
   FUsed += Need;
   return Place;

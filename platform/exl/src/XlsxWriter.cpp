@@ -231,11 +231,23 @@ private:
   std::map<T, Integer> FIndex;
 };
 
-// Rows of a sheet written ahead of its part, in a temporary file: its
-// sheetData markup, copied into the part at the end.
-struct TSheetBody {
-  std::unique_ptr<TTempFile> File;
-  std::unique_ptr<TXmlPart> Part;
+// Markup written ahead of the part it belongs in, in a temporary file, and
+// copied into the part at the end: a sheet's rows, the shared strings.
+class TPartBody {
+public:
+  explicit TPartBody(const String& What)
+      : FFile(What), FPart(gsf_output_stdio_new_FILE("body", FFile.Stream(), TRUE), What) {}
+  TXmlPart& Part() { return FPart; }
+  void CopyTo(TXmlPart& X) {
+    FPart.Flush();
+    FFile.ReadBack([&X](std::span<const Byte> Chunk) {
+      X.Markup(std::string_view(reinterpret_cast<const char*>(Chunk.data()), Chunk.size()));
+    });
+  }
+
+private:
+  TTempFile FFile;
+  TXmlPart FPart;
 };
 
 class TXlsxWriter : public TFormatWriter {
@@ -243,15 +255,12 @@ public:
   TXlsxWriter(const TWorkbook& Book, bool MacroEnabled) : FBook(Book), FMacroEnabled(MacroEnabled) {}
 
   void WriteRows(const TWorksheet& Sheet, Integer From, Integer To) override {
-    TSheetBody& Body = FBodies[&Sheet];
-    if (!Body.File) {
-      String What = "the rows of sheet " + Sheet.Name();
-      Body.File = std::make_unique<TTempFile>(What);
-      Body.Part = std::make_unique<TXmlPart>(gsf_output_stdio_new_FILE("rows", Body.File->Stream(), TRUE), What);
-    }
+    auto Found = FBodies.find(&Sheet);
+    if (Found == FBodies.end())
+      Found = FBodies.emplace(&Sheet, std::make_unique<TPartBody>("the rows of sheet " + Sheet.Name())).first;
     for (Integer Row = From; Row <= To; ++Row) {
       CollectStrings(Sheet.RowCells(Row));
-      WriteRow(*Body.Part, Sheet, Row);
+      WriteRow(Found->second->Part(), Sheet, Row);
     }
   }
 
@@ -301,8 +310,11 @@ private:
       FStringIndex.resize(Cell.TextId() + size_t(1), UINT32_MAX);
       std::uint32_t& Index = FStringIndex[Cell.TextId()];
       if (Index != UINT32_MAX) continue;
-      Index = static_cast<std::uint32_t>(FStrings.size());
-      FStrings.push_back(Cell.TextId());
+      Index = FStringCount++;
+      TXmlPart& X = FStrings.Part();
+      X.Start("si");
+      TextElement(X, FBook.CellText(Cell.TextId()));
+      X.End();
     }
   }
 
@@ -516,12 +528,8 @@ private:
     X.Start("sst");
     X.Attr("xmlns", MainNs);
     X.Attr("count", static_cast<Integer>(FStringTotal));
-    X.Attr("uniqueCount", static_cast<Integer>(FStrings.size()));
-    for (size_t I = 0; I < FStrings.size(); ++I) {
-      X.Start("si");
-      TextElement(X, FBook.CellText(FStrings[I]));
-      X.End();
-    }
+    X.Attr("uniqueCount", static_cast<Integer>(FStringCount));
+    FStrings.CopyTo(X);
     X.End();
     X.Close();
   }
@@ -559,7 +567,7 @@ private:
     X.End();
     WriteColumns(X, Sheet);
     X.Start("sheetData");
-    CopyBody(X, Sheet);
+    if (auto Found = FBodies.find(&Sheet); Found != FBodies.end()) Found->second->CopyTo(X);
     for (Integer Row = Sheet.WrittenRows() + 1; Row <= LastRow; ++Row) WriteRow(X, Sheet, Row);
     X.End();
     std::vector<TCellArea> Merges = Sheet.MergedAreas();
@@ -577,16 +585,6 @@ private:
     X.Close();
   }
 
-  void CopyBody(TXmlPart& X, const TWorksheet& Sheet) {
-    auto Found = FBodies.find(&Sheet);
-    if (Found == FBodies.end()) return;
-    TSheetBody& Body = Found->second;
-    Body.Part->Flush();
-    Body.Part.reset();
-    Body.File->ReadBack([&X](std::span<const Byte> Chunk) {
-      X.Markup(std::string_view(reinterpret_cast<const char*>(Chunk.data()), Chunk.size()));
-    });
-  }
 
   const String& ColumnNameOf(Integer Col) {
     if (FColumnNames.size() <= static_cast<size_t>(Col)) {
@@ -725,7 +723,7 @@ private:
   const TWorkbook& FBook;
   std::optional<TArchive> FArchive;
   bool FMacroEnabled;
-  std::map<const TWorksheet*, TSheetBody> FBodies;
+  std::map<const TWorksheet*, std::unique_ptr<TPartBody>> FBodies;
   std::vector<String> FColumnNames;  // by column number
   String FMarkup;                    // of the row being written
   TTable<TCellFont> FFonts;
@@ -734,7 +732,8 @@ private:
   std::map<String, Integer> FFormatIds;
   std::vector<std::pair<Integer, String>> FCustomFormats;
   TPagedArray<std::uint32_t> FStringIndex;  // text id -> shared string index
-  TPagedArray<std::uint32_t> FStrings;      // shared strings: text ids
+  TPartBody FStrings{"the shared strings"};  // their <si> elements, in order
+  std::uint32_t FStringCount = 0;
   Int64 FStringTotal = 0;
 };
 
