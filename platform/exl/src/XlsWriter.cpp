@@ -93,6 +93,7 @@ public:
   // The globals go first, so they are written last: the string table and
   // the styles are complete only once every row is.
   void Finish(GsfOutput* Sink) override {
+    CheckLimits();
     for (Integer I = 0; I < FBook.SheetCount(); ++I) {
       const TWorksheet& Sheet = FBook.Sheet(I);
       TSheetRows& Rows = RowsOf(Sheet);
@@ -100,7 +101,6 @@ public:
         WriteRow(Sheet, Rows, Row);
       EndBlock(Rows);
     }
-    CheckLimits();
     CollectStyles();
     std::vector<TStreamWriter> Heads(FBook.SheetCount()), Tails(FBook.SheetCount());
     for (Integer I = 0; I < FBook.SheetCount(); ++I) {
@@ -112,7 +112,8 @@ public:
     size_t Position = FOut.Position();
     for (Integer I = 0; I < FBook.SheetCount(); ++I) {
       FOut.PatchU32(SheetOffsets[I], static_cast<std::uint32_t>(Position));
-      Position += Heads[I].Position() + static_cast<size_t>(RowsOf(FBook.Sheet(I)).Body.Size()) + Tails[I].Position();
+      auto Body = static_cast<size_t>(RowsOf(FBook.Sheet(I)).Body.Size());
+      Position += Heads[I].Position() + Body + Tails[I].Position();
     }
     WriteWorkbookStream(Sink, [&](GsfOutput* Stream) {
       WriteAll(Stream, FOut.Stream());
