@@ -77,6 +77,19 @@ String ShownText(const TWorksheet& Sheet, Integer Row, Integer Col) {
                          Sheet.Workbook().Date1904());
 }
 
+// The widest shown text of Col in rows FromRow..ToRow, -1 when none.
+double WidestText(const TWorksheet& Sheet, Integer Col, Integer FromRow, Integer ToRow, TTextMeasurer& Measurer) {
+  double Widest = -1;
+  for (Integer Row = FromRow; Row <= ToRow; ++Row) {
+    if (Sheet.Kind(Row, Col) == TCellKind::Empty || Sheet.MergedAreaAt(Row, Col)) continue;
+    const TCellFont& Font = Sheet.Style(Row, Col).Font;
+    String Text = ShownText(Sheet, Row, Col);
+    for (std::string_view Line : SplitLines(Text))
+      Widest = std::max(Widest, Measurer.TextWidth(Font, Line));
+  }
+  return Widest;
+}
+
 }  // namespace
 
 Integer WrappedLineCount(TTextMeasurer& Measurer, const TCellFont& Font, std::string_view Text,
@@ -113,18 +126,6 @@ void AutoFitRow(TWorksheet& Sheet, Integer Row, TTextMeasurer& Measurer) {
   bool HasContents = std::any_of(Sheet.RowCells(Row).begin(), Sheet.RowCells(Row).end(),
                                  [](const TCell& C) { return C.Kind() != TCellKind::Empty; });
   Sheet.SetRowHeight(Row, HasContents ? std::optional(FittedRowHeight(Sheet, Row, Measurer)) : std::nullopt);
-}
-
-double WidestText(const TWorksheet& Sheet, Integer Col, Integer FromRow, Integer ToRow, TTextMeasurer& Measurer) {
-  double Widest = -1;
-  for (Integer Row = FromRow; Row <= ToRow; ++Row) {
-    if (Sheet.Kind(Row, Col) == TCellKind::Empty || Sheet.MergedAreaAt(Row, Col)) continue;
-    const TCellFont& Font = Sheet.Style(Row, Col).Font;
-    String Text = ShownText(Sheet, Row, Col);
-    for (std::string_view Line : SplitLines(Text))
-      Widest = std::max(Widest, Measurer.TextWidth(Font, Line));
-  }
-  return Widest;
 }
 
 void NoteColumnFit(TWorksheet& Sheet, Integer Col, Integer FromRow, Integer ToRow, TTextMeasurer& Measurer) {

@@ -33,7 +33,7 @@ private:
   std::uint32_t Store(std::string_view Text);
   void Rehash(size_t Slots);
 
-  // Each text is its length (4 bytes) and its bytes.
+  // Each text is its length (a byte, five from 128 bytes on) and its bytes.
   std::vector<std::unique_ptr<char[]>> FBlocks;
   size_t FUsed = 0;  // of the last block
   size_t FSize = 0;  // of the last block
