@@ -48,8 +48,8 @@ inline TRun RunConsole(const fs::path& Folder, const std::string& Arguments,
 
 inline fs::path ConsoleDir() { return KELVARIN_CONSOLE_DIR; }
 
-// A copy of the console's folder with Kelvarin.dll replaced by Module's
-// bytes, or left out for std::nullopt.
+// A copy of the console's folder, the report templates included, with
+// Kelvarin.dll replaced by Module's bytes, or left out for std::nullopt.
 class ConsoleCopy {
 public:
   explicit ConsoleCopy(const std::optional<std::string>& Module)
@@ -59,12 +59,21 @@ public:
     for (const auto& Entry : fs::directory_iterator(ConsoleDir()))
       if (Entry.is_regular_file() && Entry.path().filename() != "Kelvarin.dll")
         fs::copy_file(Entry.path(), Folder / Entry.path().filename());
+    fs::copy(ConsoleDir() / "ReportTemplates", Folder / "ReportTemplates", fs::copy_options::recursive);
     if (Module) std::ofstream(Folder / "Kelvarin.dll", std::ios::binary) << *Module;
   }
   ~ConsoleCopy() { fs::remove_all(Folder); }
 
   const fs::path Folder;
 };
+
+// Runs the console on Folder's service form with Script, written to a file
+// there.
+inline TRun RunScript(const fs::path& Folder, const std::string& Script) {
+  const fs::path File = Folder / "script.txt";
+  std::ofstream(File) << Script;
+  return RunConsole(Folder, "--open --script '" + File.string() + "'");
+}
 
 inline std::string RealModule() {
   std::ifstream Module(ConsoleDir() / "Kelvarin.dll", std::ios::binary);
