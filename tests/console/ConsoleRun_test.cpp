@@ -101,22 +101,27 @@ protected:
   ConsoleCopy Copy;
 };
 
-// Saved for two ticked firms, then for a ticked group, into save folders the
-// run makes; the summary names every workbook saved.
+// Saved for two ticked firms, for a ticked group, then for a private person,
+// into save folders the run makes; the summary names every workbook saved.
 TEST_F(ConsoleReports, SaveModeWritesEachReportWithTheCouponsOfTheTickedClientsOrGroup) {
-  const fs::path Clients = Copy.Folder / "out" / "clients", Group = Copy.Folder / "out" / "group";
-  TRun Run = RunScript(Copy.Folder, TwoFirmsAndAllReports("save") + ThePeriod + "folder save " +
-                                        Clients.string() + "\nclick RepBtn\nwait 1.1\n" +
-                                        FirstGroupInstead + "folder save " + Group.string() +
-                                        "\nclick RepBtn\n");
+  const fs::path Out = Copy.Folder / "out", Clients = Out / "clients", Group = Out / "group",
+                 Person = Out / "person";
+  TRun Run = RunScript(
+      Copy.Folder,
+      TwoFirmsAndAllReports("save") + ThePeriod + "folder save " + Clients.string() +
+          "\nclick RepBtn\nwait 1.1\n" + FirstGroupInstead + "folder save " + Group.string() +
+          "\nclick RepBtn\nwait 1.1\nselect MainPageControl TabSheet1\nselect pgcClients tsClients\n"
+          "select WHOBox \"Частные лица\"\nfocus dbgClients\nkey Space\n"
+          "select MainPageControl TabSheet2\nfolder save " + Person.string() + "\nclick RepBtn\n");
   ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
-  for (const fs::path& Folder : {Clients, Group})
+  for (const fs::path& Folder : {Clients, Group, Person})
     for (const TReport& Report : Reports)
       EXPECT_NE(Run.Output.find(" <" + (Folder / Report.File).string() + ">\n"), std::string::npos)
           << Report.File << "\n" << Run.Output;
   ExpectReportsOf(Clients, {"101", "102"});
   // The first group on its page, [13], has the firms 106 and 112.
   ExpectReportsOf(Group, {"106", "112"});
+  ExpectReportsOf(Person, {"201"});
   size_t GroupHeaders = 0;
   for (const auto& Row : ReadSheetRows((Group / Reports[0].File).string()))
     GroupHeaders += IsGroupHeader(Row) && Row[2].rfind("[13] ", 0) == 0;
