@@ -46,6 +46,8 @@ folder save $WORK/console-out
 EOF
 { cat "$WORK/setup.script"; echo "click RepBtn"; } >"$WORK/run.script"
 
+# The form makes its e-mail folder in the current directory.
+cd "$WORK"
 "$CONSOLE/console" --open --script "$WORK/tick.script" >/dev/null
 
 calc() { awk "BEGIN { print $1 }"; }

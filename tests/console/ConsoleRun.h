@@ -59,7 +59,8 @@ public:
     for (const auto& Entry : fs::directory_iterator(ConsoleDir()))
       if (Entry.is_regular_file() && Entry.path().filename() != "Kelvarin.dll")
         fs::copy_file(Entry.path(), Folder / Entry.path().filename());
-    fs::copy(ConsoleDir() / "ReportTemplates", Folder / "ReportTemplates", fs::copy_options::recursive);
+    fs::copy(ConsoleDir() / "ReportTemplates", Folder / "ReportTemplates",
+             fs::copy_options::recursive);
     if (Module) std::ofstream(Folder / "Kelvarin.dll", std::ios::binary) << *Module;
   }
   ~ConsoleCopy() { fs::remove_all(Folder); }
@@ -75,10 +76,14 @@ inline TRun RunScript(const fs::path& Folder, const std::string& Script) {
   return RunConsole(Folder, "--open --script '" + File.string() + "'");
 }
 
-inline std::string RealModule() {
-  std::ifstream Module(ConsoleDir() / "Kelvarin.dll", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(Module), {});
+// A file's bytes; std::nullopt when it cannot be read.
+inline std::optional<std::string> ReadFile(const fs::path& File) {
+  std::ifstream In(File, std::ios::binary);
+  if (!In) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(In), {});
 }
+
+inline std::string RealModule() { return ReadFile(ConsoleDir() / "Kelvarin.dll").value_or(""); }
 
 // The ids of the rows of View that the marks table holds for Query, in order.
 inline std::string Marked(const fs::path& Database, const char* View, const char* Query) {

@@ -110,9 +110,10 @@ TEST_F(ConsoleReports, SaveModeWritesEachReportWithTheCouponsOfTheTickedClientsO
       Copy.Folder,
       TwoFirmsAndAllReports("save") + ThePeriod + "folder save " + Clients.string() +
           "\nclick RepBtn\nwait 1.1\n" + FirstGroupInstead + "folder save " + Group.string() +
-          "\nclick RepBtn\nwait 1.1\nselect MainPageControl TabSheet1\nselect pgcClients tsClients\n"
-          "select WHOBox \"Частные лица\"\nfocus dbgClients\nkey Space\n"
-          "select MainPageControl TabSheet2\nfolder save " + Person.string() + "\nclick RepBtn\n");
+          "\nclick RepBtn\nwait 1.1\nselect MainPageControl TabSheet1\n" +
+          "select pgcClients tsClients\nselect WHOBox \"Частные лица\"\nfocus dbgClients\n" +
+          "key Space\nselect MainPageControl TabSheet2\nfolder save " + Person.string() +
+          "\nclick RepBtn\n");
   ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
   for (const fs::path& Folder : {Clients, Group, Person})
     for (const TReport& Report : Reports)
@@ -145,17 +146,11 @@ TEST_F(ConsoleReports, ShowModeHandsEachWorkbookToTheViewer) {
   }
 }
 
-std::optional<std::string> ReadFile(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  if (!In) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(In), {});
-}
-
 // Files of the console's folder given other contents for one run, and put
 // back (or removed) afterwards.
 class TPlanted {
 public:
-  TPlanted(const std::vector<std::pair<fs::path, std::string>>& Files) {
+  explicit TPlanted(const std::vector<std::pair<fs::path, std::string>>& Files) {
     for (const auto& [File, Bytes] : Files) {
       Kept.emplace_back(File, ReadFile(File));
       std::ofstream(File, std::ios::binary) << Bytes;
@@ -233,19 +228,22 @@ TEST_F(ConsoleReports, ARunThatCannotGoSaysWhyAndKeepsWhatWasThere) {
   }
 }
 
+size_t Occurrences(const std::string& Text, const std::string& What) {
+  size_t Count = 0;
+  for (size_t At = Text.find(What); At != std::string::npos; At = Text.find(What, At + 1)) ++Count;
+  return Count;
+}
+
 // A click right after a run is taken for the same request; one after a wait
 // past the repeat window runs again.
 TEST_F(ConsoleReports, ARepeatedClickRunsOnlyAfterTheRepeatWindow) {
   const fs::path Out = Copy.Folder / "out";
   TRun Run = RunScript(Copy.Folder, TwoFirmsAndAllReports("save") + ThePeriod + "folder save " +
-                                        Out.string() + "\ncheck RepItemBox 2 off\ncheck RepItemBox 3 off\n"
-                                        "click RepBtn\nclick RepBtn\nwait 1.1\nclick RepBtn\n");
+                                        Out.string() + "\ncheck RepItemBox 2 off\n" +
+                                        "check RepItemBox 3 off\nclick RepBtn\nclick RepBtn\n" +
+                                        "wait 1.1\nclick RepBtn\n");
   ASSERT_EQ(Run.ExitCode, 0) << Run.Output;
-  size_t Summaries = 0;
-  for (size_t At = 0; (At = Run.Output.find("Результаты формирования отчетов", At)) != std::string::npos;
-       ++At)
-    ++Summaries;
-  EXPECT_EQ(Summaries, 2u) << Run.Output;
+  EXPECT_EQ(Occurrences(Run.Output, "Результаты формирования отчетов"), 2u) << Run.Output;
   EXPECT_TRUE(fs::exists(Out / "Талоны_клиентов.xls"));
   EXPECT_TRUE(fs::exists(Out / "Талоны_клиентов0.xls"));
   EXPECT_FALSE(fs::exists(Out / "Талоны_клиентов1.xls"));
