@@ -26,12 +26,13 @@ struct TRun {
   std::string Output;
 };
 
-// Runs the console with leak detection on, whatever the environment says; a
-// sanitizer report fails the test that ran it. Environment: assignments the
-// console starts with ("NAME='value' ...").
+// Runs the console in its folder (what the form makes in the current
+// directory lands there) with leak detection on, whatever the environment
+// says; a sanitizer report fails the test that ran it. Environment:
+// assignments the console starts with ("NAME='value' ...").
 inline TRun RunConsole(const fs::path& Folder, const std::string& Arguments,
                 const std::string& Environment = "") {
-  std::string Command = "env " + Environment +
+  std::string Command = "cd '" + Folder.string() + "' && env " + Environment +
                         " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1\" '" +
                         (Folder / "console").string() + "' " + Arguments + " 2>&1 </dev/null";
   TRun Run{-1, {}};
