@@ -925,9 +925,11 @@ void TDecoratedMainBaseForm_1::ShowSendResults(TStrings* AJobs) {
     NotSent += CRLF + Format(TranslateAplText(rstr_fmt_ToAddress), {AJobs->Strings(I)}) + ", " +
                Format(TranslateAplText(rstr_fmt_Reason), {Reason});
   }
-  String Text = Format(CaseMessageTxt("Отправлено адресатам: %d", "Sent to addressees: %d"), {Sent});
+  String Text =
+      Format(CaseMessageTxt("Отправлено адресатам: %d", "Sent to addressees: %d"), {Sent});
   if (!NotSent.empty())
-    Text += CRLF + CaseMessageTxt("Не отправлено, остается в очереди:", "Not sent, kept in the queue:") +
+    Text += CRLF +
+            CaseMessageTxt("Не отправлено, остается в очереди:", "Not sent, kept in the queue:") +
             NotSent;
   Application->MessageBox(Text, TranslateAplText(rstrJobsStackOfSending),
                           MB_OK | (NotSent.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));

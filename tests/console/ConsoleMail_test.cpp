@@ -25,6 +25,18 @@ std::vector<std::string> FileNames(const fs::path& Folder) {
   return Names;
 }
 
+// Each of Expected in Output, one after another; answers where the last ends.
+size_t ExpectInOrder(const std::string& Output, const std::vector<std::string>& Expected) {
+  size_t At = 0;
+  for (const std::string& Text : Expected) {
+    const size_t Found = Output.find(Text, At);
+    EXPECT_NE(Found, std::string::npos) << Text << "\n--\n" << Output;
+    if (Found == std::string::npos) break;
+    At = Found + Text.size();
+  }
+  return At;
+}
+
 // Every cell text of a workbook as the independent reader sees it.
 std::string WorkbookText(const fs::path& File) {
   const std::string Command = "/usr/bin/python3 -c 'import sys, xlrd\n"
@@ -123,8 +135,8 @@ TEST_F(ConsoleMail, QueuesPerClientAddressAndSendsEachAddressItsWorkbooks) {
   TTestSmtpServer Server(Copy.Folder / "smtp");
   SendTo(Server.Port());
   SetAddress(104, "buh@baltper.ru");
-  const std::string Output = Run(Prepare({1, 2, 4}, {1, 2}) + "show\nclick pmenuEMailItemViewList\n" +
-                                 SendQueue + "show\n");
+  const std::string Output = Run(Prepare({1, 2, 4}, {1, 2}) +
+                                 "show\nclick pmenuEMailItemViewList\n" + SendQueue + "show\n");
   const fs::path Shared = DayFolder("buh@baltper.ru"), Own = DayFolder("fuel@sevput.ru");
   EXPECT_EQ(FileNames(Shared),
             (std::vector<std::string>{"Реализация_талонов_по_дате_погашения.xls",
@@ -132,13 +144,9 @@ TEST_F(ConsoleMail, QueuesPerClientAddressAndSendsEachAddressItsWorkbooks) {
                                       "Талоны_клиентов.xls", "Талоны_клиентов0.xls"}));
   EXPECT_EQ(FileNames(Own).size(), 2u);
   EXPECT_NE(Read(Shared / "Талоны_клиентов.xls"), Read(Shared / "Талоны_клиентов0.xls"));
-  size_t At = 0;
-  for (const std::string& Expected :
-       {std::string("btnByEmail: button \"Отправить\""), "Адресат: buh@baltper.ru\n" + Shared.string(),
-        "Адресат: fuel@sevput.ru\n" + Own.string(), std::string("Отправлено адресатам: 2\n")}) {
-    At = Output.find(Expected, At);
-    ASSERT_NE(At, std::string::npos) << Expected << "\n--\n" << Output;
-  }
+  const size_t At = ExpectInOrder(
+      Output, {"btnByEmail: button \"Отправить\"", "Адресат: buh@baltper.ru\n" + Shared.string(),
+               "Адресат: fuel@sevput.ru\n" + Own.string(), "Отправлено адресатам: 2\n"});
   EXPECT_EQ(Output.find("btnByEmail: button", At), std::string::npos) << "the queue is empty";
 
   const auto Messages = Server.Messages();
@@ -167,18 +175,13 @@ TEST_F(ConsoleMail, RefusedRecipientsStayQueuedWithTheirReasons) {
   EXPECT_EQ(Read(Messages[0] / "rcpt.txt"), "zarechye@agro35.ru\n");
   ExpectArchiveOf(Messages[0], DayFolder("zarechye@agro35.ru"));
   const std::string NotOne = ", причина: адрес получателя должен быть одним адресом";
-  size_t At = 0;
-  for (const std::string& Expected :
-       {"Отправлено адресатам: 1\r\nНе отправлено, остается в очереди:\r\nАдресат: buh@baltper.ru, "
-        "office@baltper.ru" + NotOne,
-        std::string("Адресат: fuel@sevput.ru, причина: "), std::string("550"),
-        "Адресат: office@translogistic35.ru\r\nBcc: spy@example.com" + NotOne,
-        std::string("btnByEmail: button \"Отправить\""),
-        std::string("Адресат: buh@baltper.ru, office@baltper.ru\n"),
-        std::string("Адресат: fuel@sevput.ru\n"), std::string("Адресат: office@translogistic35.ru")}) {
-    At = Output.find(Expected, At);
-    ASSERT_NE(At, std::string::npos) << Expected << "\n--\n" << Output;
-  }
+  ExpectInOrder(Output, {"Отправлено адресатам: 1\r\nНе отправлено, остается в очереди:\r\n"
+                         "Адресат: buh@baltper.ru, office@baltper.ru" + NotOne,
+                         "Адресат: fuel@sevput.ru, причина: ", "550",
+                         "Адресат: office@translogistic35.ru\r\nBcc: spy@example.com" + NotOne,
+                         "btnByEmail: button \"Отправить\"",
+                         "Адресат: buh@baltper.ru, office@baltper.ru\n",
+                         "Адресат: fuel@sevput.ru\n", "Адресат: office@translogistic35.ru"});
 }
 
 // Per record in group mode: one report per member of the ticked group, each
@@ -228,14 +231,11 @@ TEST_F(ConsoleMail, ASendThatCannotGoOutKeepsTheQueue) {
     fs::remove_all(Copy.Folder / "send");
     const std::string Output =
         Run(Prepare({1}, {1}) + SendQueue + "click pmenuEMailItemViewList\n> No\n");
-    const std::string Expected = "Отправлено адресатам: 0\r\nНе отправлено, остается в очереди:\r\n"
-                                 "Адресат: fuel@sevput.ru, причина: ";
-    const size_t At = Output.find(Expected);
-    ASSERT_NE(At, std::string::npos) << Output;
-    EXPECT_NE(Output.find(C.Reason, At), std::string::npos) << Output;
-    EXPECT_NE(Output.find("Адресат: fuel@sevput.ru\n" + DayFolder("fuel@sevput.ru").string(), At),
-              std::string::npos)
-        << "still queued\n" << Output;
+    // Told why, and still queued.
+    ExpectInOrder(Output, {"Отправлено адресатам: 0\r\nНе отправлено, остается в очереди:\r\n"
+                           "Адресат: fuel@sevput.ru, причина: ",
+                           C.Reason,
+                           "Адресат: fuel@sevput.ru\n" + DayFolder("fuel@sevput.ru").string()});
     EXPECT_EQ(FileNames(DayFolder("fuel@sevput.ru")).size(), 1u);
   }
   EXPECT_TRUE(Server.Messages().empty());
