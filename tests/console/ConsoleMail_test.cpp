@@ -25,18 +25,6 @@ std::vector<std::string> FileNames(const fs::path& Folder) {
   return Names;
 }
 
-// Each of Expected in Output, one after another; answers where the last ends.
-size_t ExpectInOrder(const std::string& Output, const std::vector<std::string>& Expected) {
-  size_t At = 0;
-  for (const std::string& Text : Expected) {
-    const size_t Found = Output.find(Text, At);
-    EXPECT_NE(Found, std::string::npos) << Text << "\n--\n" << Output;
-    if (Found == std::string::npos) break;
-    At = Found + Text.size();
-  }
-  return At;
-}
-
 // Every cell text of a workbook as the independent reader sees it.
 std::string WorkbookText(const fs::path& File) {
   const std::string Command = "/usr/bin/python3 -c 'import sys, xlrd\n"
@@ -55,7 +43,6 @@ std::string WorkbookText(const fs::path& File) {
 class ConsoleMail : public testing::Test {
 protected:
   void SetUp() override {
-    fs::create_directory_symlink(ConsoleDir() / "ReportTemplates", Copy.Folder / "ReportTemplates");
     std::ofstream(Copy.Folder / "Settings.ini")
         << "[COM_SETTINGS]\nRepTempFldr=" << (Copy.Folder / "temp").string()
         << "\n[E-MAIL]\nSendRepFldr=" << (Copy.Folder / "send").string() << "\n";
@@ -82,9 +69,7 @@ protected:
 
   // The console runs Script on the form; what it printed.
   std::string Run(const std::string& Script) {
-    const fs::path File = Copy.Folder / "script.txt";
-    std::ofstream(File) << Script;
-    TRun Done = RunConsole(Copy.Folder, "--open --script '" + File.string() + "'");
+    TRun Done = RunScript(Copy.Folder, Script);
     EXPECT_EQ(Done.ExitCode, 0) << Script << Done.Output;
     return Done.Output;
   }

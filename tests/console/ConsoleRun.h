@@ -77,6 +77,18 @@ inline TRun RunScript(const fs::path& Folder, const std::string& Script) {
   return RunConsole(Folder, "--open --script '" + File.string() + "'");
 }
 
+// Each of Expected in Output, one after another; answers where the last ends.
+inline size_t ExpectInOrder(const std::string& Output, const std::vector<std::string>& Expected) {
+  size_t At = 0;
+  for (const std::string& Text : Expected) {
+    const size_t Found = Output.find(Text, At);
+    EXPECT_NE(Found, std::string::npos) << Text << "\n--\n" << Output;
+    if (Found == std::string::npos) break;
+    At = Found + Text.size();
+  }
+  return At;
+}
+
 // A file's bytes; std::nullopt when it cannot be read.
 inline std::optional<std::string> ReadFile(const fs::path& File) {
   std::ifstream In(File, std::ios::binary);
