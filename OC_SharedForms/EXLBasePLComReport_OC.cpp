@@ -1,6 +1,7 @@
 #include "EXLBasePLComReport_OC.h"
 
 #include "Tarnwell/Ucomrepresources.h"
+#include "exl/CellAddress.h"
 #include "rtl/Strings.h"
 #include "uParamDMInt.h"
 
@@ -141,4 +142,8 @@ void TEXLBasePLComReport_OCDM::DoProcessItemResult(TDBItem* Item, TCustomOraQuer
 void TEXLBasePLComReport_OCDM::Prepare() {
   BeforePrepare();
   TEXLBasePetrolReport::Prepare();
+  // Rows go to the file while the sheet is built; the column AfterBuild
+  // fits has its texts measured on the way.
+  if (AutoFitEnabled && ColumnNumber(AutoFitColumn) > 0)
+    EXLReport->AutoFitColumns().push_back(ColumnNumber(AutoFitColumn));
 }

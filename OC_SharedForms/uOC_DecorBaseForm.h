@@ -3,7 +3,7 @@
 // configuration parameters (e-mail connection and message data) come from
 // the parameter data module of the selection library, obtained once when
 // the form's components are set up. Without the library the form opens as
-// usual and has no parameters.
+// usual and has no parameters, and sends no e-mail.
 #include "Quenda/Quenda.h"
 #include "uDecoratedMainBaseForm1.h"
 #include "uParams.h"
@@ -23,7 +23,14 @@ public:
 
 protected:
   void InitComponents() override;
+  // Fills the e-mail records from the service parameters, each read when
+  // its value is needed. Without a parameter module, or with a parameter
+  // the module does not have, raises an error saying so; nothing is sent.
+  void PrepareByEmail() override;
 
 private:
+  // The parameter for the e-mail records; raises naming it when absent.
+  TMyParam& EmailParam(const String& Name);
+
   IPtr<IParamDM> FParamDM;
 };

@@ -37,7 +37,8 @@ void ResetPeak() {
 std::string Serialize(const TRunFigures& F) {
   std::ostringstream Out;
   for (const TPhase& P : F.Phases) Out << "phase " << P.Name << " " << P.Seconds << " " << P.PeakBytes << "\n";
-  Out << "peak " << F.PeakBytes << "\nrows " << F.Rows << "\ncells " << F.CellBytes << "\nfile " << F.FileBytes
+  Out << "peak " << F.PeakBytes << "\nprocess " << F.ProcessPeakBytes << "\nrows " << F.Rows << "\ncells "
+      << F.CellBytes << "\nfile " << F.FileBytes
       << "\n";
   std::string Error = F.Error;
   for (char& C : Error)
@@ -56,6 +57,7 @@ TRunFigures Parse(const std::string& Text) {
       In >> P.Name >> P.Seconds >> P.PeakBytes;
       F.Phases.push_back(P);
     } else if (Key == "peak") In >> F.PeakBytes;
+    else if (Key == "process") In >> F.ProcessPeakBytes;
     else if (Key == "rows") In >> F.Rows;
     else if (Key == "cells") In >> F.CellBytes;
     else if (Key == "file") In >> F.FileBytes;
@@ -104,7 +106,8 @@ TRunFigures MeasureInChild(const std::function<void(TRunFigures&)>& Body) {
       ResetPeak();
       RunStartKb = StatusKb("VmRSS");
       Body(Figures);
-      Figures.PeakBytes = (StatusKb("VmHWM") - RunStartKb) * 1024;
+      Figures.ProcessPeakBytes = StatusKb("VmHWM") * 1024;
+      Figures.PeakBytes = Figures.ProcessPeakBytes - RunStartKb * 1024;
     } catch (const std::exception& E) {
       Figures.Error = E.what();
     } catch (...) {

@@ -16,6 +16,7 @@ struct TPhase {
 struct TRunFigures {
   std::vector<TPhase> Phases;
   long long PeakBytes = 0;  // resident memory above the start of the run
+  long long ProcessPeakBytes = 0;  // the process's own peak, all it had before the run included
   long long Rows = 0;       // coupon rows written
   long long CellBytes = 0;  // texts in UTF-8 plus 8 bytes per number written
   long long FileBytes = 0;

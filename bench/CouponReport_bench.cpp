@@ -1,6 +1,7 @@
 // coupon_report_bench: builds one coupon report through the report modules,
 // as the service form's report factory does, and times it. See the README,
 // "Coupon report bench", for the options.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,10 @@
 
 namespace {
 
-constexpr double Limit = 3.0;
+// The goals: the report at most this many times the floor's time, .xlsm and .xls.
+constexpr double XlsmTimeGoal = 1.5, XlsTimeGoal = 2.0;
+constexpr double PeakGoalMegabytes = 80;  // for 200,000 coupon rows, .xlsm
+constexpr double RowGoalKilobytes = 0.35;
 
 struct TOptions {
   std::string Database;
@@ -34,12 +38,21 @@ struct TOptions {
   int Report = 0;
   std::string Out;
   std::string Console = KELVARIN_CONSOLE_DIR;
+  // --scale: the same coupon rows over few and over many clients.
+  bool Scale = false;
+  long long ScaleRows = 800000;
 };
+
+// The firms of the scale runs; the generator makes every third client a
+// private person, who gets coupons too.
+constexpr long long ScaleFirms[] = {500, 8000, 32000};
+constexpr double ScaleSpreadGoal = 0.15;
 
 const char* Usage =
     "usage: coupon_report_bench (--db FILE | --make FILE [--clients N] [--groups N] [--coupons N])\n"
     "         --out FOLDER [--report 0|1|2] [--ids all|ID,ID,...] [--group-mode] [--who 0|1]\n"
-    "         [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--console FOLDER]\n";
+    "         [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--console FOLDER]\n"
+    "       coupon_report_bench --scale --out FOLDER [--rows N] [--console FOLDER]\n";
 
 std::vector<long long> ParseIds(const std::string& Text) {
   std::vector<long long> Ids;
@@ -61,8 +74,8 @@ TOptions ParseOptions(int Argc, char** Argv) {
   std::string MakeFile;
   for (int I = 1; I < Argc; ++I) {
     std::string Option = Argv[I];
-    if (Option == "--group-mode") {
-      O.GroupMode = true;
+    if (Option == "--group-mode" || Option == "--scale") {
+      (Option == "--scale" ? O.Scale : O.GroupMode) = true;
       continue;
     }
     if (I + 1 >= Argc) throw std::invalid_argument(Option + " needs a value");
@@ -79,16 +92,21 @@ TOptions ParseOptions(int Argc, char** Argv) {
     else if (Option == "--report") O.Report = std::stoi(Value);
     else if (Option == "--out") O.Out = Value;
     else if (Option == "--console") O.Console = Value;
+    else if (Option == "--rows") O.ScaleRows = std::stoll(Value);
     else throw std::invalid_argument("unknown option " + Option);
   }
-  if (O.Generate) {
+  if (O.Scale) {
+    if (O.Out.empty() || O.Generate || !O.Database.empty() || !MakeFile.empty())
+      throw std::invalid_argument("--scale takes --out and makes its own databases");
+  } else if (O.Generate) {
     if (MakeFile.empty()) throw std::invalid_argument("--clients, --groups and --coupons go with --make");
     O.Database = MakeFile;
   } else if (!MakeFile.empty()) {
     O.Generate = TLargeDataSize{1000, 50, 20};
     O.Database = MakeFile;
   }
-  if (O.Database.empty() || O.Out.empty()) throw std::invalid_argument("--db or --make, and --out, are needed");
+  if (!O.Scale && (O.Database.empty() || O.Out.empty()))
+    throw std::invalid_argument("--db or --make, and --out, are needed");
   if (O.From.empty()) O.From = IsoDate(IncMonth(Date(), -12));
   if (O.To.empty()) O.To = IsoDate(Date());
   return O;
@@ -173,6 +191,43 @@ void PrintRun(const char* Title, const TRunFigures& F) {
   std::printf("  %-22s %9.1f MB\n", "file", double(F.FileBytes) / 1048576.0);
 }
 
+// The workbook's share of a run: building and saving it from the prepared data.
+void PrintWorkbookSide(const TRunFigures& F) {
+  const TPhase* Prepare = nullptr;
+  for (const TPhase& P : F.Phases) {
+    if (P.Name == "prepare") Prepare = &P;
+    if (P.Name != "save" || !Prepare || F.Rows == 0) continue;
+    std::printf("  %-22s %9.3f s, %.2f us a row, %.1f MB above the prepared data\n", "workbook (save)", P.Seconds,
+                P.Seconds * 1e6 / double(F.Rows), double(P.PeakBytes - Prepare->PeakBytes) / 1048576.0);
+  }
+}
+
+// The client-coupons report over ScaleRows coupon rows spread over few and
+// many clients: its time per row stays the same when its cost grows with
+// the rows alone.
+int RunScale(TOptions O) {
+  std::vector<double> PerRow;
+  for (long long Firms : ScaleFirms) {
+    TLargeDataSize Size{Firms * 3 / 2, 50, O.ScaleRows / Firms};
+    O.Database = (std::filesystem::path(O.Out) / ("scale-" + std::to_string(Firms) + ".db")).string();
+    if (!std::filesystem::exists(O.Database)) BuildKelvarinDatabase(O.Database, KELVARIN_SCHEMA_DIR, Size);
+    TRunFigures F = MeasureInChild([&](TRunFigures& Figures) { RunReport(O, Figures); });
+    if (!F.Error.empty()) {
+      std::printf("%lld firms: failed: %s\n", Firms, F.Error.c_str());
+      return EXIT_FAILURE;
+    }
+    PerRow.push_back(F.TotalSeconds() * 1e6 / double(F.Rows));
+    std::printf("%lld firms, %lld coupon rows: %.3f s, %.2f us a row, peak %.1f MB\n", Firms, F.Rows,
+                F.TotalSeconds(), PerRow.back(), double(F.PeakBytes) / 1048576.0);
+    PrintWorkbookSide(F);
+  }
+  auto [Least, Most] = std::minmax_element(PerRow.begin(), PerRow.end());
+  double Spread = *Most / *Least - 1;
+  std::printf("time a row: most / least - 1 = %.1f%% (goal at most %.0f%%: %s)\n", Spread * 100,
+              ScaleSpreadGoal * 100, Spread <= ScaleSpreadGoal ? "met" : "not met");
+  return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int Argc, char** Argv) {
@@ -188,9 +243,11 @@ int main(int Argc, char** Argv) {
     // The settings, the templates and the maker's libraries of that folder.
     SetHostExecutableName(O.Console + "/coupon_report_bench");
     TReportUnits Units;
+    if (O.Scale) return RunScale(O);
 
     TRunFigures Built = MeasureInChild([&](TRunFigures& F) { RunReport(O, F); });
     PrintRun("report through the report modules", Built);
+    PrintWorkbookSide(Built);
     if (!Built.Error.empty()) return EXIT_FAILURE;
     // The floor exists for the client-coupons report in client mode.
     if (O.Report != 0 || O.GroupMode) return EXIT_SUCCESS;
@@ -201,12 +258,18 @@ int main(int Argc, char** Argv) {
     PrintRun("one SQL query + the bare workbook writer", Baseline);
     if (!Baseline.Error.empty()) return EXIT_FAILURE;
     if (Baseline.Rows != Built.Rows) std::printf("warning: the two wrote different numbers of rows\n");
+    bool Xls = ExtractFileExt(ExportFileName("baseline.xls")) == ".xls";
+    double TimeGoal = Xls ? XlsTimeGoal : XlsmTimeGoal;
     double TimeRatio = Built.TotalSeconds() / Baseline.TotalSeconds();
-    double MemoryRatio = double(Built.PeakBytes) / double(Baseline.CellBytes);
-    std::printf("time: report / floor                 %7.2f (%s %.0fx)\n", TimeRatio,
-                TimeRatio <= Limit ? "within" : "over", Limit);
-    std::printf("memory: report peak / data written   %7.2f (%s %.0fx; data: cell texts + 8 bytes a number)\n",
-                MemoryRatio, MemoryRatio <= Limit ? "within" : "over", Limit);
+    auto Verdict = [](bool Met) { return Met ? "met" : "not met"; };
+    std::printf("time: report / floor                 %7.2f (goal at most %.1fx: %s)\n", TimeRatio, TimeGoal,
+                Verdict(TimeRatio <= TimeGoal));
+    double PeakMegabytes = double(Built.PeakBytes) / 1048576.0;
+    std::printf("memory: report peak                  %7.1f MB (goal at most %.0f MB for 200,000 rows: %s)\n",
+                PeakMegabytes, PeakGoalMegabytes, Verdict(PeakMegabytes <= PeakGoalMegabytes * Built.Rows / 200000));
+    double RowKilobytes = double(Built.PeakBytes) / 1024.0 / double(Built.Rows);
+    std::printf("memory: report peak per coupon row   %7.3f KB (goal at most %.2f KB: %s)\n", RowKilobytes,
+                RowGoalKilobytes, Verdict(RowKilobytes <= RowGoalKilobytes));
     std::printf("memory: report peak / floor peak     %7.2f\n", double(Built.PeakBytes) / double(Baseline.PeakBytes));
     std::printf("memory: report peak / file           %7.2f\n", double(Built.PeakBytes) / double(Built.FileBytes));
     return EXIT_SUCCESS;

@@ -9,6 +9,7 @@
 #include "Lumbrick/ScrollDateTime.h"
 #include "rtl/Strings.h"
 #include "vcl/ActnList.h"
+#include "vcl/Buttons.h"
 #include "vcl/CheckLst.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DBCtrls.h"
@@ -173,6 +174,14 @@ bool ShowsText(const TComponent& Component) {
   return Panel && !Panel->Caption().empty();
 }
 
+// A button an action drives, while the user can press it: such buttons come
+// and go with what the form can do (the e-mail send button shows while the
+// queue holds jobs).
+const TButton* PressableActionButton(const TComponent& Component) {
+  const auto* Button = dynamic_cast<const TButton*>(&Component);
+  return Button && Button->Action() && Reachable(Button) ? Button : nullptr;
+}
+
 String DateText(TDateTime Date) { return FormatDateTime("yyyy-mm-dd", Date); }
 
 // What the user sees of one component: a grid's first Rows rows (none: its
@@ -207,6 +216,8 @@ bool Describe(TComponent& Component, Integer Rows, bool Generic, std::ostream& O
   } else if (auto* Panel = dynamic_cast<TEditPanel*>(&Component)) {
     Out << Name << ": " << Panel->EditLabel()->Caption() << " "
         << Quoted(Panel->EditBox()->DisplayText()) << "\n";
+  } else if (const TButton* Button = Generic ? nullptr : PressableActionButton(Component)) {
+    Out << Name << ": button " << Quoted(Button->Caption()) << "\n";
   } else if (ShowsText(Component)) {
     Out << Name << ": " << Quoted(static_cast<TControl&>(Component).Caption()) << "\n";
   } else if (auto* Control = dynamic_cast<TControl*>(&Component); Control && Generic) {
@@ -220,7 +231,8 @@ bool Describe(TComponent& Component, Integer Rows, bool Generic, std::ostream& O
 }
 
 // The form as a whole: its caption, then what its page controls, grids,
-// lists, choices, texts, report settings and period show.
+// lists, choices, texts, report settings, period and the buttons of its
+// actions show.
 void DescribeForm(TCustomForm& Form, std::ostream& Out) {
   Out << "Form " << Form.Name() << " " << Quoted(Form.Caption()) << "\n";
   for (Integer I = 0; I < Form.ComponentCount(); ++I) Describe(*Form.Components(I), 0, false, Out);

@@ -327,6 +327,8 @@ TTesmoraFrm::TTesmoraFrm(const String& AMode, TServiceHost* AHost, const char* A
   for (const char* Caption :
        {"Талоны клиентов", "Реализация талонов по дате погашения", "Неотоваренные талоны"})
     RepItemBox->Items()->Add(Caption);
+  // The coupon reports can also be prepared for e-mail.
+  ReportSettings1->SetModeList({rmPreview, rmSave, rmEmail});
 }
 
 // ---- life cycle -------------------------------------------------------------

@@ -25,6 +25,26 @@ namespace {
 const TColor TopPanelColor = TColor(0xC0DCC0);
 const TColor CurrentRecordColor = TColor(0xF0CAA6);
 
+// Today's folder of AAddress under ARoot: the path-safe form of the address
+// (the address itself may hold anything), then the date; the date alone for
+// an empty address.
+String AddresseeDayFolder(const String& ARoot, const String& AAddress) {
+  const String Folder = MakeValidPath(AAddress, false);
+  const String Today = FormatDateTime("YYYY-MM-DD", Now());
+  const String Root = IncludeTrailingPathDelimiter(ARoot);
+  return Folder.empty() ? Root + Today : Root + Folder + PathDelim + Today;
+}
+
+// AName, else the first of <base>0<ext>, <base>1<ext>, ... that ATaken
+// does not hold.
+String FirstNameNotIn(const String& AName, const std::set<String>& ATaken) {
+  const String Ext = ExtractFileExt(AName);
+  const String Base = AName.substr(0, AName.size() - Ext.size());
+  String Name = AName;
+  for (Integer N = 0; ATaken.contains(Name); ++N) Name = Base + IntToStr(N) + Ext;
+  return Name;
+}
+
 }  // namespace
 
 // ---- report descriptors -----------------------------------------------------
@@ -386,12 +406,6 @@ void TDecoratedMainBaseForm_1::FormCloseQuery(TObject* Sender, bool& CanClose) {
     DeletePreparedReports();
 }
 
-void TDecoratedMainBaseForm_1::DeletePreparedReports() {
-  TFilesForEMail* Queue = FilesForEMail();
-  for (Integer I = 0; I < Queue->GetCount(); ++I) DeleteFiles(Queue->GetFilesCommaText(I));
-  Queue->Clear();
-}
-
 void TDecoratedMainBaseForm_1::SaveSettings() {
   TMainBaseForm::SaveSettings();
   const String Shema = GetShema();
@@ -456,7 +470,7 @@ void TDecoratedMainBaseForm_1::InitReportSettings() {
   if (!FSendFolderItem)
     FSendFolderItem = AddFolderMenuItem(
         ReportSettings1->Mn_SendRepFolder(),
-        MakeEvent<&TDecoratedMainBaseForm_1::SendFolderItemClick>(this),
+        MakeEvent<&TDecoratedMainBaseForm_1::pmenuEMailItemSendClick>(this),
         MakeEvent<&TDecoratedMainBaseForm_1::SendFolderMenuPopup>(this), FOldSendFolderPopup);
   ReportSettings1->SetShortStyle(
       GetSettingOrDefault(GetShema(), Name(), ReportSettings1->Name(), false, svBoolean)
@@ -483,10 +497,6 @@ TMenuItem* TDecoratedMainBaseForm_1::AddFolderMenuItem(TPopupMenu* AMenu, TNotif
 
 void TDecoratedMainBaseForm_1::EmailFolderItemClick(TObject* Sender) {
   SendFolderByEmail(LongExpandUNCFileName(ReportSettings1->FldrEmailAddr()), 1);
-}
-
-void TDecoratedMainBaseForm_1::SendFolderItemClick(TObject* Sender) {
-  SendFolderByEmail(LongExpandUNCFileName(ReportSettings1->FldrSendRep()), 0);
 }
 
 void TDecoratedMainBaseForm_1::EmailFolderMenuPopup(TObject* Sender) {
@@ -770,6 +780,199 @@ void TDecoratedMainBaseForm_1::GetEmailFromFields(TFields& AFields, String& AAdd
   AAddress = Trim(AFields.FieldByName(GetEmailFieldName())->AsString());
 }
 
+// ---- e-mail records, queue commands and sending -----------------------------
+
+class TDecoratedMainBaseForm_1::TEmailRecords {
+public:
+  explicit TEmailRecords(TDecoratedMainBaseForm_1& AForm) : FForm(AForm) {
+    try {
+      FForm.PrepareByEmail();
+    } catch (...) {
+      Release();
+      throw;
+    }
+  }
+  ~TEmailRecords() { Release(); }
+  TEmailRecords(const TEmailRecords&) = delete;
+  TEmailRecords& operator=(const TEmailRecords&) = delete;
+
+private:
+  void Release() {
+    if (FForm.FEmailPrepared) FForm.UnPrepareByEmail();
+  }
+
+  TDecoratedMainBaseForm_1& FForm;
+};
+
+void TDecoratedMainBaseForm_1::PrepareByEmail() {
+  Assert(!FEmailPrepared, "TDecoratedMainBaseForm_1.PrepareByEmail: Reexecution PrepareByEmail!");
+  FSMTPInfo = std::make_unique<TSMTPConnectInfo>();
+  FMessageComInfo = std::make_unique<TEMailMessageComInfo>();
+  FMessageToInfo = std::make_unique<TEMailMessageToInfo>();
+  FEmailPrepared = true;
+}
+
+void TDecoratedMainBaseForm_1::UnPrepareByEmail() {
+  Assert(FEmailPrepared,
+         "TDecoratedMainBaseForm_1.UnPrepareByEmail: Reexecution UnPrepareByEmail!");
+  FSMTPInfo.reset();
+  FMessageComInfo.reset();
+  FMessageToInfo.reset();
+  FEmailPrepared = false;
+}
+
+void TDecoratedMainBaseForm_1::SendFolderByEmail(const String& AFolder, Byte AMode) {
+  if (!LongDirectoryExists(AFolder)) {
+    ShowMessageKind(Format(TranslateAplText(rstr_fmtmsg_FldrNotExstsNotCrtd), {AFolder}), 2);
+    return;
+  }
+  const TEmailRecords Records(*this);
+  _DlgSendingFilesByEMail_A(AFolder, AMode, FSMTPInfo.get(), FMessageComInfo.get(),
+                            FMessageToInfo.get(), GetToPack(), GetRecyClear());
+}
+
+void TDecoratedMainBaseForm_1::pmenuEMailItemSendClick(TObject* Sender) {
+  SendFolderByEmail(LongExpandUNCFileName(ReportSettings1->FldrSendRep()), 0);
+}
+
+void TDecoratedMainBaseForm_1::pmenuEMailItemViewListClick(TObject* Sender) {
+  TFilesForEMail* Queue = FilesForEMail();
+  TStringList Lines;
+  for (Integer I = 0; I < Queue->GetCount(); ++I) {
+    Lines.Add(CRLF + Format(TranslateAplText(rstr_fmt_ToAddress), {Queue->GetAddress(I)}));
+    TStringList Files;
+    Files.SetCommaText(Queue->GetFilesCommaText(I));
+    for (Integer F = 0; F < Files.Count(); ++F) Lines.Add(Files.Strings(F));
+  }
+  ShowFileList1(&Lines, TranslateAplText(rstr_stt_PreparedForSending));
+}
+
+void TDecoratedMainBaseForm_1::pmenuEMailItemCancelSendClick(TObject* Sender) {
+  if (AskYesNo(TranslateAplText(rstr_cnf_DelJobsNotDelReports), TranslateAplText(rstrConfirmation)))
+    FilesForEMail()->Clear();
+}
+
+void TDecoratedMainBaseForm_1::pmenuEMailItemDelReportsClick(TObject* Sender) {
+  if (AskYesNo(TranslateAplText(rstr_cnf_DelPreparedReports), TranslateAplText(rstrConfirmation)))
+    DeletePreparedReports();
+}
+
+void TDecoratedMainBaseForm_1::actSendReportsExecute(TObject* Sender) {
+  if (AskYesNo(TranslateAplText(rstr_cnf_SentPreparedReports), TranslateAplText(rstrConfirmation)))
+    SendQueue();
+}
+
+void TDecoratedMainBaseForm_1::DeletePreparedReports() {
+  TFilesForEMail* Queue = FilesForEMail();
+  for (Integer I = 0; I < Queue->GetCount(); ++I) DeleteFiles(Queue->GetFilesCommaText(I));
+  Queue->Clear();
+}
+
+void TDecoratedMainBaseForm_1::SendQueue() {
+  struct TFolderEnd {
+    String& Folder;
+    ~TFolderEnd() { Folder.clear(); }
+  } FolderEnd{FSendFolder};
+  const TEmailRecords Records(*this);
+  TFilesForEMail& Queue = *FilesForEMail();
+  TStringList Jobs(true);
+  for (Integer I = 0; I < Queue.GetCount(); ++I) {
+    const String Files = Queue.GetFilesCommaText(I);
+    if (Trim(Files).empty()) continue;
+    TStringList Existing;
+    Existing.SetCommaText(Files);
+    for (Integer F = Existing.Count() - 1; F >= 0; --F)
+      if (!LongFileExists(Existing.Strings(F))) Existing.Delete(F);
+    if (Existing.Count() > 0)
+      Jobs.AddObject(Queue.GetAddress(I), new TStringObject(Existing.CommaText()));
+  }
+  if (Jobs.Count() == 0) {
+    Application->MessageBox(TranslateAplText(rstrNothingToSend),
+                            TranslateAplText(rstrJobsStackOfSending), MB_OK | MB_ICONINFORMATION);
+    Queue.Clear();
+    return;
+  }
+  const std::unique_ptr<TStringList> Copies = CopyFilesForMail(&Jobs);
+  _RunMailSenderEx(&Jobs, FSMTPInfo.get(), FMessageComInfo.get(), FMessageToInfo.get(),
+                   GetArchiveName(), Copies.get());
+  // The library leaves each job the reason it was not delivered; only those
+  // jobs stay queued.
+  for (Integer I = Queue.GetCount() - 1; I >= 0; --I) {
+    const Integer Job = Jobs.IndexOf(Queue.GetAddress(I));
+    if (Job < 0 || static_cast<TStringObject*>(Jobs.Objects(Job))->Value.empty()) Queue.Delete(I);
+  }
+  ShowSendResults(&Jobs);
+}
+
+String TDecoratedMainBaseForm_1::GetArchiveName() const {
+  // Jobs queued by another form, or left by a failed send, come without a
+  // folder of this run.
+  String Folder = FSendFolder;
+  if (Folder.empty()) Folder = ReportSettings1->FldrSendRep();
+  if (Folder.empty()) Folder = GetSendRepFldr();
+  return IncludeTrailingPathDelimiter(Folder) + "Reports.zip";
+}
+
+void TDecoratedMainBaseForm_1::ShowSendResults(TStrings* AJobs) {
+  Integer Sent = 0;
+  String NotSent;
+  for (Integer I = 0; I < AJobs->Count(); ++I) {
+    const String& Reason = static_cast<TStringObject*>(AJobs->Objects(I))->Value;
+    if (Reason.empty()) {
+      ++Sent;
+      continue;
+    }
+    NotSent += CRLF + Format(TranslateAplText(rstr_fmt_ToAddress), {AJobs->Strings(I)}) + ", " +
+               Format(TranslateAplText(rstr_fmt_Reason), {Reason});
+  }
+  String Text =
+      Format(CaseMessageTxt("Отправлено адресатам: %d", "Sent to addressees: %d"), {Sent});
+  if (!NotSent.empty())
+    Text += CRLF +
+            CaseMessageTxt("Не отправлено, остается в очереди:", "Not sent, kept in the queue:") +
+            NotSent;
+  Application->MessageBox(Text, TranslateAplText(rstrJobsStackOfSending),
+                          MB_OK | (NotSent.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+}
+
+std::unique_ptr<TStringList> TDecoratedMainBaseForm_1::CopyFilesForMail(TStrings* AJobs) {
+  auto Copies = std::make_unique<TStringList>(true);
+  try {
+    for (Integer I = 0; I < AJobs->Count(); ++I) {
+      const String& Files = static_cast<TStringObject*>(AJobs->Objects(I))->Value;
+      TStringList Names;
+      Names.SetCommaText(Files);
+      const String Targets = MakeQuotedTargetList(&Names, GetMailCopyFolder(AJobs->Strings(I)));
+      const std::vector<bool> Copied = LongCopyFiles(Files, Targets);
+      TStringList Made;
+      Made.SetCommaText(Targets);
+      for (Integer T = Made.Count() - 1; T >= 0; --T)
+        if (!Copied[T]) Made.Delete(T);
+      Copies->AddObject(AJobs->Strings(I), new TStringObject(Made.CommaText()));
+    }
+  } catch (const Exception&) {
+    // The library gets the copies made so far.
+  }
+  return Copies;
+}
+
+String TDecoratedMainBaseForm_1::MakeQuotedTargetList(TStrings* ANames, const String& AFolder) {
+  const String Folder = IncludeTrailingPathDelimiter(AFolder);
+  std::set<String> Taken;
+  String List;
+  for (Integer I = 0; I < ANames->Count(); ++I) {
+    // Files of one address from other days or forms may share a name.
+    const String Target = FirstNameNotIn(ExtractFileName(ANames->Strings(I)), Taken);
+    Taken.insert(Target);
+    List += (I ? "," : "") + ("\"" + Folder + Target + "\"");
+  }
+  return List;
+}
+
+String TDecoratedMainBaseForm_1::GetMailCopyFolder(const String& AAddress) {
+  return AddresseeDayFolder(GetRepTempFldr(), AAddress);
+}
+
 // ---- server-side marking ----------------------------------------------------
 
 bool TDecoratedMainBaseForm_1::UseCustomRCheck(TDataSet* ADataSet, TRCheckType AOperation) {
@@ -845,6 +1048,7 @@ void TDecoratedMainBaseForm_1::RunReports() {
     for (TStringList* List : {FEmptyReports.get(), FSavedReports.get(), FNotSavedReports.get(),
                               FNotCreatedReports.get(), FRefusedReports.get()})
       List->Clear();
+    FRunFiles.clear();
     std::unique_ptr<TRepCaptionItemList> Reports = CheckedReports();
     if (!CheckRunParams(Reports.get())) {
       FEmailPerRecord = false;
@@ -1189,10 +1393,7 @@ void TDecoratedMainBaseForm_1::OutputForEmail(TRepCaptionItem* AItem, IServiceRe
   String Address;
   GetEmailAddress(Address);
   // The path-safe form names the folder only; the queue gets the address.
-  const String Folder = MakeValidPath(Address, false);
-  const String Today = FormatDateTime("YYYY-MM-DD", Now());
-  const String SendFolder = IncludeTrailingPathDelimiter(ReportSettings1->FldrSendRep());
-  FReportFolder = Folder.empty() ? SendFolder + Today : SendFolder + Folder + "/" + Today;
+  FReportFolder = AddresseeDayFolder(ReportSettings1->FldrSendRep(), Address);
   const String Name = TargetFileName(AItem);
   if (!ForceFolder(ExtractFilePath(Name))) {
     AddResult(FNotSavedReports.get(), AItem,
@@ -1209,7 +1410,11 @@ void TDecoratedMainBaseForm_1::OutputForEmail(TRepCaptionItem* AItem, IServiceRe
 String TDecoratedMainBaseForm_1::TargetFileName(TRepCaptionItem* AItem) {
   String Name;
   GetReportFileName(AItem->ItemIndex, Name);
-  return ReportSettings1->IsNewFileName() ? ::GetUniqueFileName(Name) : Name;
+  if (ReportSettings1->IsNewFileName()) return ::GetUniqueFileName(Name);
+  // Reports made per record share their caption: a second record of one
+  // address on one day gets a numbered name of its own, the same at every
+  // run, instead of writing over the first one's file.
+  return FirstNameNotIn(Name, FRunFiles);
 }
 
 bool TDecoratedMainBaseForm_1::SaveReport(TRepCaptionItem* AItem, IServiceReport* AReport,
@@ -1217,6 +1422,7 @@ bool TDecoratedMainBaseForm_1::SaveReport(TRepCaptionItem* AItem, IServiceReport
   // One report that cannot be written does not end the run.
   try {
     if (AReport->SaveToFile(AFileName)) {
+      FRunFiles.insert(AFileName);
       AddResult(FSavedReports.get(), AItem, AReport->GetSavedFileName());
       return true;
     }

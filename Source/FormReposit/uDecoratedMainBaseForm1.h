@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 
 #include "Lumbrick/ReportSettings.h"
@@ -28,6 +29,7 @@
 #include "uMainBaseForm.h"
 #include "uRCheckingObject.h"
 #include "uServiceReportInt.h"
+#include "uVortelineInt.h"
 #include "vcl/CheckLst.h"
 
 // Gives a caption and a hint for a report descriptor; AKind 1 asks for
@@ -200,8 +202,10 @@ protected:
   virtual void ApplyFilter();
   virtual String GetEmailFieldName() { return "E_MAIL"; }
   virtual void GetEmailFromFields(TFields& AFields, String& AAddress);
-  // Fills the e-mail records of a send; the base form sends nothing yet.
-  virtual void PrepareByEmail() {}
+  // Makes the e-mail records of one send, every field empty; descendants
+  // call it first and then fill them. A second call before
+  // UnPrepareByEmail fails an assertion.
+  virtual void PrepareByEmail();
   virtual String GetDetailPageCaption() { return String(); }  // no detail pages
 
   // Overrides.
@@ -236,13 +240,37 @@ protected:
   void InvertBtnClick(TObject* Sender);
   void SelectionBoxClick(TObject* Sender);
   void actRunReportsExecute(TObject* Sender) { RunReports(); }
-  // The e-mail commands; the base form sends nothing yet.
-  void actSendReportsExecute(TObject* Sender) {}
+  // The e-mail commands: send the queue, show it, forget its jobs, delete
+  // its files; each asks first but the view.
+  void actSendReportsExecute(TObject* Sender);
   void btnByEmailOperationClick(TObject* Sender);
-  void pmenuEMailItemViewListClick(TObject* Sender) {}
-  void pmenuEMailItemCancelSendClick(TObject* Sender) {}
-  void pmenuEMailItemDelReportsClick(TObject* Sender) {}
-  void SendFolderByEmail(const String& AFolder, Byte AMode) {}
+  void pmenuEMailItemViewListClick(TObject* Sender);
+  void pmenuEMailItemCancelSendClick(TObject* Sender);
+  void pmenuEMailItemDelReportsClick(TObject* Sender);
+  // Sends the send folder's files through the library's folder dialog.
+  void pmenuEMailItemSendClick(TObject* Sender);
+  // The library's dialog sends AFolder's files; AMode 1 when AFolder is the
+  // panel's e-mail address folder, 0 when it is its send folder.
+  void SendFolderByEmail(const String& AFolder, Byte AMode);
+
+  // Releases the records PrepareByEmail made; a call without them fails an
+  // assertion.
+  void UnPrepareByEmail();
+  // Sends every queued address's files that still exist, one message each.
+  // Delivered addresses and those with nothing left to send leave the
+  // queue; the others stay and are reported with the reason.
+  void SendQueue();
+  // For each job (address -> TStringObject with the comma list of its
+  // files), copies its files into the address's mail copy folder; answers
+  // address -> the copies made. A failure ends the copying, keeping what
+  // was made.
+  std::unique_ptr<TStringList> CopyFilesForMail(TStrings* AJobs);
+  // The comma list of AFolder + the file-name part of each of ANames, each
+  // in double quotes; a name met a second time is numbered so that no copy
+  // overwrites another.
+  String MakeQuotedTargetList(TStrings* ANames, const String& AFolder);
+  // The report temporary folder's dated folder of AAddress.
+  String GetMailCopyFolder(const String& AAddress);
 
   // Run steps.
   void SetBusy(bool AValue);
@@ -295,7 +323,20 @@ protected:
   std::unique_ptr<TStringList> FNotCreatedReports;
   std::unique_ptr<TStringList> FRefusedReports;
 
+  // The records of one send; nil outside it.
+  std::unique_ptr<TSMTPConnectInfo> FSMTPInfo;
+  std::unique_ptr<TEMailMessageComInfo> FMessageComInfo;
+  std::unique_ptr<TEMailMessageToInfo> FMessageToInfo;
+  bool FEmailPrepared = false;
+
 private:
+  // The records for as long as it lives; released also when preparing them
+  // failed half-way.
+  class TEmailRecords;
+  // Where the library writes the archive of a send.
+  String GetArchiveName() const;
+  // The answer of the library per job, summed up in one box.
+  void ShowSendResults(TStrings* AJobs);
   // What a ticked report keeps while reports are made for its records.
   struct TKeptItem {
     Integer ItemIndex;
@@ -316,8 +357,8 @@ private:
   void OutputToFile(TRepCaptionItem* AItem, IServiceReport* AReport);
   // Saves into a dated folder per address and queues the file for sending.
   void OutputForEmail(TRepCaptionItem* AItem, IServiceReport* AReport);
-  // The entry's file in the report folder, numbered when the panel asks for
-  // new names.
+  // The entry's file in the report folder: numbered when the panel asks for
+  // new names, or when this run has already written a file of that name.
   String TargetFileName(TRepCaptionItem* AItem);
   // Saves and lists the outcome; True when the file was written.
   bool SaveReport(TRepCaptionItem* AItem, IServiceReport* AReport, const String& AFileName);
@@ -332,10 +373,11 @@ private:
   TMenuItem* AddFolderMenuItem(TPopupMenu* AMenu, TNotifyEvent AOnClick, TNotifyEvent AOnPopup,
                                TNotifyEvent& AOldPopup);
   void EmailFolderItemClick(TObject* Sender);
-  void SendFolderItemClick(TObject* Sender);
   void EmailFolderMenuPopup(TObject* Sender);
   void SendFolderMenuPopup(TObject* Sender);
 
+  // The files this run has written, so that none overwrites another.
+  std::set<String> FRunFiles;
   TMenuItem* FEmailFolderItem = nullptr;
   TMenuItem* FSendFolderItem = nullptr;
   TNotifyEvent FOldEmailFolderPopup;

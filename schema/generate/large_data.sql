@@ -48,13 +48,16 @@ FROM CLIENTS c
 JOIN numbered g ON g.WHO = c.WHO AND g.K = c.ID % g.N;
 
 -- Coupons are issued on one of the 365 days before today; one to be
--- redeemed stays issued while its redemption day is still to come.
+-- redeemed stays issued while its redemption day is still to come. A
+-- coupon's number is its client's id and three digits of its own, six when
+-- a client has a thousand coupons or more.
 INSERT INTO COUPONS (KW_ID, KW_GROUP_ID, ID_CLIENT, SERVICE_ID, AMOUNT, KW_STATE_ID, DATE_CREATE,
                      DATE_EXPIRATION, DATE_SERVICE)
 WITH RECURSIVE
   seq(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM seq WHERE n < :COUPONS_PER_CLIENT),
   dated AS (
-    SELECT c.ID AS ID_CLIENT, c.ID * 1000 + s.n AS KW_ID,
+    SELECT c.ID AS ID_CLIENT,
+           c.ID * CASE WHEN :COUPONS_PER_CLIENT < 1000 THEN 1000 ELSE 1000000 END + s.n AS KW_ID,
            datetime('now', 'localtime', 'start of day', '-' || (1 + (c.ID * 31 + s.n * 17) % 365) || ' days',
                     '+' || (8 + s.n % 11) || ' hours') AS CREATED,
            (c.ID * 13 + s.n * 7) % 20 AS DICE

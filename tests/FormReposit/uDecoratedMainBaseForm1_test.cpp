@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "../ComUnits/TestSmtpServer.h"
 #include "ServiceFormFixture.h"
 #include "Tarnwell/Colors.h"
 #include "rtl/Format.h"
@@ -55,7 +56,7 @@ public:
   void SetPrint(Integer, Integer) override {}
   bool SaveToFile(const String& FileName) override {
     if (!SaveError.empty()) throw Exception(SaveError);
-    std::ofstream(FileName) << Title;
+    std::ofstream(FileName) << Title << Record;
     Saved = FileName;
     return true;
   }
@@ -64,7 +65,7 @@ public:
   TDBItemListEx* GetItemList() override { return nullptr; }
 
   std::vector<String>& Log;
-  String Title, Saved, SaveError;
+  String Title, Record, Saved, SaveError;
   bool Empty = false;
 
 protected:
@@ -141,6 +142,21 @@ public:
   }
   String Filter() const { return OraQuery1->Filtered() ? OraQuery1->Filter() : "(off)"; }
   void SetBusy(bool Value) { FBusy = Value; }
+  using TDecoratedMainBaseForm_1::GetMailCopyFolder;
+  using TDecoratedMainBaseForm_1::MakeQuotedTargetList;
+  using TDecoratedMainBaseForm_1::UnPrepareByEmail;
+  void PrepareByEmail() override {
+    TDecoratedMainBaseForm_1::PrepareByEmail();
+    if (!SmtpPort) return;
+    FSMTPInfo->Host = "127.0.0.1";
+    FSMTPInfo->Port = SmtpPort;
+    FMessageComInfo->Charset = "Windows-1251";
+    FMessageComInfo->FromAddress = "reports@firm.ru";
+    FMessageToInfo->Subject = "Отчеты";
+  }
+  const TSMTPConnectInfo* SMTPInfo() const { return FSMTPInfo.get(); }
+  const TEMailMessageComInfo* MessageComInfo() const { return FMessageComInfo.get(); }
+  const TEMailMessageToInfo* MessageToInfo() const { return FMessageToInfo.get(); }
 
   TLabel* NoParams;
   TDBGrid* Grid;
@@ -148,6 +164,10 @@ public:
   std::function<IServiceReport*(TRepCaptionItem*)> Factory;
   String ExtraA, ExtraB;
   Integer EmailMenuPopups = 0, SendMenuPopups = 0, ListClicks = 0;
+  // The test SMTP server's port the records name; 0 leaves them empty.
+  Integer SmtpPort = 0;
+  // Every record's address when not empty.
+  String SharedAddress;
 
 protected:
   void FormCreate(TObject* Sender) override {
@@ -157,6 +177,10 @@ protected:
   void FormReport(TRepCaptionItem* AItem, IPtr<IServiceReport>& AReport) override {
     if (!Factory) return TDecoratedMainBaseForm_1::FormReport(AItem, AReport);
     AReport = Factory(AItem);
+  }
+  void GetEmailFromFields(TFields& AFields, String& AAddress) override {
+    TDecoratedMainBaseForm_1::GetEmailFromFields(AFields, AAddress);
+    if (!SharedAddress.empty()) AAddress = SharedAddress;
   }
   void GetExtraFilterA(String& AFilter) override { AFilter = ExtraA; }
   void GetExtraFilterB(String& AFilter) override { AFilter = ExtraB; }
@@ -206,6 +230,7 @@ protected:
     Form->Factory = [this, Empty, Failing](TRepCaptionItem* Item) {
       Made.push_back(Item->Title + "|" + Item->RecCaption);
       auto* Report = new TRecordingReport(Log, Item->Title);
+      Report->Record = Item->RecCaption;
       Report->Empty = std::ranges::find(Empty, Item->Title) != Empty.end();
       if (std::ranges::find(Failing, Item->Title) != Failing.end()) Report->SaveError = "disk full";
       return Report;
@@ -222,9 +247,25 @@ protected:
   std::vector<String> Log;   // what the output did with the reports
   std::vector<String> Made;  // "title|record" of every report asked for
 
-  String QueuedFile(const std::string& Name) {
-    WriteFile(Name, "report");
+  String QueuedFile(const std::string& Name, const std::string& Text = "report") {
+    std::filesystem::create_directories(std::filesystem::path(Path(Name)).parent_path());
+    WriteFile(Name, Text);
     return Path(Name);
+  }
+
+  // The addresses of the queue, joined by "|".
+  static String QueuedAddresses() {
+    String Joined;
+    for (Integer I = 0; I < FilesForEMail()->GetCount(); ++I)
+      Joined += (I ? "|" : "") + FilesForEMail()->GetAddress(I);
+    return Joined;
+  }
+
+  // The send button, shown once the queue holds jobs, after its confirmation.
+  void Send(TReportsForm* F) {
+    HandleInput([] {});
+    Host.Answer(IDYES);
+    HandleInput([F] { F->btnByEmail->Click(); });
   }
 };
 
@@ -479,7 +520,8 @@ TEST_F(DecoratedMainBaseForm, FolderMenusGetASendItemOnceAndChainTheirOwnPopups)
   EXPECT_EQ(F->EmailMenuPopups, 1);
   EXPECT_FALSE(EmailMenu->Items().Items(EmailMenu->Items().Count() - 1)->Enabled());
   HandleInput([&] { SendItem->Click(); });
-  EXPECT_TRUE(Host.Calls().empty());
+  EXPECT_EQ(LastBox(),
+            "Сообщение: Папка «" + Path("send") + "/» не существует и не может быть создана");
 }
 
 TEST_F(DecoratedMainBaseForm, IdleUpdateDropsAddressesWithoutFilesAndShowsTheSendPanelWhileQueued) {
@@ -708,6 +750,202 @@ TEST_F(DecoratedMainBaseForm, FixedAddressGetsOneReportQueuedUnderTheRealAddress
                                              FormatDateTime("YYYY-MM-DD", Now()) +
                                              "/Талоны_клиентов.xls");
   Queue->Clear();
+}
+
+TEST_F(DecoratedMainBaseForm, EmailRecordsComeEmptyAndArePreparedAndReleasedOnce) {
+  TReportsForm* F = Open();
+  EXPECT_EQ(F->SMTPInfo(), nullptr);
+  F->PrepareByEmail();
+  ASSERT_NE(F->SMTPInfo(), nullptr);
+  EXPECT_TRUE(F->SMTPInfo()->Host.IsEmpty() && F->SMTPInfo()->AgentName.IsEmpty());
+  EXPECT_EQ(F->SMTPInfo()->Port, 0);
+  EXPECT_FALSE(F->SMTPInfo()->NeedLogin || F->MessageComInfo()->Reserved);
+  EXPECT_TRUE(F->MessageComInfo()->Charset.IsEmpty() && F->MessageToInfo()->Subject.IsEmpty());
+  const struct {
+    void (TReportsForm::*Step)();
+    const char* Assertion;
+  } Repeats[] = {
+      {&TReportsForm::PrepareByEmail,
+       "TDecoratedMainBaseForm_1.PrepareByEmail: Reexecution PrepareByEmail!"},
+      {nullptr, nullptr},
+      {&TReportsForm::UnPrepareByEmail,
+       "TDecoratedMainBaseForm_1.UnPrepareByEmail: Reexecution UnPrepareByEmail!"},
+  };
+  for (const auto& R : Repeats) {
+    if (!R.Step) {
+      F->UnPrepareByEmail();
+      EXPECT_EQ(F->SMTPInfo(), nullptr);
+      EXPECT_EQ(F->MessageToInfo(), nullptr);
+      continue;
+    }
+    try {
+      (F->*R.Step)();
+      ADD_FAILURE() << R.Assertion;
+    } catch (const EAssertionFailed& E) {
+      EXPECT_EQ(E.Message().rfind(R.Assertion, 0), 0u) << E.Message();
+    }
+  }
+}
+
+// Jobs queued by another form, before any run: one message per address
+// that the server takes, with the files still there; what was not delivered
+// stays queued, with its reason in the box.
+TEST_F(DecoratedMainBaseForm, SendingTheQueueKeepsOnlyWhatWasNotDelivered) {
+  TTestSmtpOptions Refusing;
+  Refusing.Rejected = {"c@firm.ru"};
+  TTestSmtpServer Server(Folder / "server", Refusing);
+  WriteFile("Settings.ini", "[COM_SETTINGS]\nRepTempFldr=" + Path("temp") +
+                                "\n[E-MAIL]\nSendRepFldr=" + Path("send") + "\n");
+  TReportsForm* F = Open();
+  F->SmtpPort = Server.Port();
+  TFilesForEMail& Queue = *FilesForEMail();
+  // Two days' files of one name, and one deleted since it was queued.
+  Queue.Add("a@firm.ru", QueuedFile("a/day1/r.xls", "first"));
+  Queue.Add("a@firm.ru", QueuedFile("a/day2/r.xls", "second"));
+  Queue.Add("a@firm.ru", Path("a/gone.xls"));
+  Queue.Add("b@firm.ru", QueuedFile("b/r.xls"));
+  Queue.Add("c@firm.ru", QueuedFile("c/r.xls"));
+  for (const char* Refused : {"d@firm.ru, e@firm.ru", "f@firm.ru\r\nBcc: x@firm.ru"})
+    Queue.Add(Refused, QueuedFile("d/r.xls"));
+  Send(F);
+
+  const auto Messages = Server.Messages();
+  ASSERT_EQ(Messages.size(), 2u) << LastBox();
+  EXPECT_EQ(Server.Read(Messages[0] / "rcpt.txt"), "a@firm.ru\n");
+  EXPECT_EQ(Server.Read(Messages[0] / "attachments/Reports.zip.entries.txt"), "r.xls\nr (2).xls\n");
+  EXPECT_EQ(Server.Read(Messages[1] / "rcpt.txt"), "b@firm.ru\n");
+  // The mail copies of one address lie in its dated folder, none over another.
+  const String Copies = F->GetMailCopyFolder("a@firm.ru");
+  EXPECT_EQ(Copies, Path("temp") + "/a@firm.ru/" + FormatDateTime("YYYY-MM-DD", Now()));
+  EXPECT_EQ(TTestSmtpServer::Read(Copies + "/r.xls"), "first");
+  EXPECT_EQ(TTestSmtpServer::Read(Copies + "/r0.xls"), "second");
+
+  EXPECT_EQ(QueuedAddresses(), "c@firm.ru|d@firm.ru, e@firm.ru|f@firm.ru\r\nBcc: x@firm.ru");
+  const String Box = LastBox();
+  EXPECT_EQ(Box.find("Очередь отправки: Отправлено адресатам: 2\r\n"
+                     "Не отправлено, остается в очереди:\r\nАдресат: c@firm.ru, причина: "),
+            0u)
+      << Box;
+  EXPECT_NE(Box.find("550"), String::npos) << "the server's answer";
+  for (const char* Refused : {"Адресат: d@firm.ru, e@firm.ru, причина: адрес получателя должен",
+                              "Адресат: f@firm.ru\r\nBcc: x@firm.ru, причина: адрес получателя"})
+    EXPECT_NE(Box.find(Refused), String::npos) << Box;
+  EXPECT_EQ(Host.Calls().back().Flags, UINT(MB_OK | MB_ICONWARNING));
+
+  // A second send prepares the records afresh and keeps the refused jobs.
+  Send(F);
+  EXPECT_EQ(Server.Messages().size(), 2u);
+  EXPECT_EQ(FilesForEMail()->GetCount(), 3);
+  EXPECT_EQ(LastBox().find("Очередь отправки: Отправлено адресатам: 0"), 0u) << LastBox();
+}
+
+TEST_F(DecoratedMainBaseForm, AQueueWithNothingLeftToSendIsEmptiedWithoutSending) {
+  TReportsForm* F = Open();
+  FilesForEMail()->Add("a@firm.ru", "");
+  Send(F);
+  EXPECT_EQ(LastBox(), "Очередь отправки: Нет отчетов для отправки");
+  EXPECT_EQ(FilesForEMail()->GetCount(), 0);
+}
+
+TEST_F(DecoratedMainBaseForm, MailCopyNamesStayUniqueInTheirFolder) {
+  TReportsForm* F = Open();
+  TStringList Names;
+  for (const char* Name : {"/d1/r.xls", "/d2/r.xls", "/d3/r0.xls", "/d4/s.xls", "/d5/R.xls"})
+    Names.Add(Name);
+  EXPECT_EQ(F->MakeQuotedTargetList(&Names, "/t"),
+            "\"/t/r.xls\",\"/t/r0.xls\",\"/t/r00.xls\",\"/t/s.xls\",\"/t/R.xls\"");
+}
+
+TEST_F(DecoratedMainBaseForm, QueueCommandsShowForgetOrDeleteTheJobsAfterAsking) {
+  TReportsForm* F = Open();
+  TFilesForEMail& Queue = *FilesForEMail();
+  const String A1 = QueuedFile("a1.xls"), A2 = QueuedFile("a 2.xls"), B = QueuedFile("b.xls");
+  auto Fill = [&] {
+    Queue.Add("b@firm.ru", B);
+    Queue.Add("a@firm.ru", A1);
+    Queue.Add("a@firm.ru", A2);
+  };
+  Fill();
+  HandleInput([F] { F->pmenuEMailItemViewList->Click(); });
+  EXPECT_EQ(LastBox(), "Подготовлено к отправке: \r\nАдресат: a@firm.ru\n" + A2 + "\n" + A1 +
+                           "\n\r\nАдресат: b@firm.ru\n" + B);
+
+  const struct {
+    TMenuItem* Item;
+    Integer Answer;
+    Integer Queued;
+    bool FilesKept;
+    const char* Question;
+  } Commands[] = {
+      {F->pmenuEMailItemCancelSend, IDNO, 2, true,
+       "Подтверждение: Очистить очередь отправки? Подготовленные отчеты останутся на диске."},
+      {F->pmenuEMailItemCancelSend, IDYES, 0, true, nullptr},
+      {F->pmenuEMailItemDelReports, IDNO, 2, true,
+       "Подтверждение: Удалить отчеты, подготовленные для отправки?"},
+      {F->pmenuEMailItemDelReports, IDYES, 0, false, nullptr},
+  };
+  for (const auto& C : Commands) {
+    if (Queue.GetCount() == 0) Fill();
+    Host.Answer(C.Answer);
+    HandleInput([&] { C.Item->Click(); });
+    if (C.Question) {
+      EXPECT_EQ(LastBox(), C.Question);
+    }
+    EXPECT_EQ(Queue.GetCount(), C.Queued) << C.Item->Name() << " " << C.Answer;
+    for (const String& File : {A1, A2, B})
+      EXPECT_EQ(std::filesystem::exists(File.c_str()), C.FilesKept) << File;
+  }
+}
+
+TEST_F(DecoratedMainBaseForm, TheSendFolderItemSendsTheFolderThroughTheLibrarysDialog) {
+  TTestSmtpServer Server(Folder / "server");
+  WriteFile("Settings.ini", "[E-MAIL]\nSendRepFldr=" + Path("send") + "\nToPack=1\n");
+  TReportsForm* F = Open();
+  F->SmtpPort = Server.Port();
+  QueuedFile("send/a@firm.ru/2024-03-05/r.xls");
+  TPopupMenu* SendMenu = F->ReportSettings1->Mn_SendRepFolder();
+  TMenuItem* SendItem = SendMenu->Items().Items(SendMenu->Items().Count() - 1);
+  Host.AnswerText("b@firm.ru");
+  Host.Answer(IDYES);
+  HandleInput([&] { SendItem->Click(); });
+  const auto Messages = Server.Messages();
+  ASSERT_EQ(Messages.size(), 1u) << LastBox();
+  EXPECT_EQ(Server.Read(Messages[0] / "rcpt.txt"), "b@firm.ru\n");
+  EXPECT_EQ(Server.Read(Messages[0] / "subject.txt"), "Отчеты") << "the form's records";
+  EXPECT_EQ(F->SMTPInfo(), nullptr) << "released after the dialog";
+}
+
+// Per record, two records of one address on one day: each report has a
+// file of its own, queued and listed, and the next run writes the same two.
+TEST_F(DecoratedMainBaseForm, PerRecordFilesOfOneAddressAndDayDoNotOverwriteEachOther) {
+  TReportsForm* F = Open();
+  RecordReports();
+  TickRows(2);
+  F->SharedAddress = "buh@firm.ru";
+  HandleInput([this, F] {
+    F->RepItemBox->SetChecked(0, true);
+    F->ReportSettings1->SetModeList({rmPreview, rmSave, rmEmail});
+    F->ReportSettings1->SetRepMode(rmEmail);
+    F->ReportSettings1->SetFldrSendRep(Path("send"));
+    F->ReportSettings1->SetIsNewFileName(false);
+  });
+  const String Day = Path("send") + "/buh@firm.ru/" + FormatDateTime("YYYY-MM-DD", Now());
+  for (Integer Runs = 0; Runs < 2; ++Runs) {
+    Made.clear();
+    Run(std::chrono::milliseconds(Runs ? 1100 : 350));
+    ASSERT_EQ(Made.size(), 2u);
+    const String First = Day + "/Талоны_клиентов.xls", Second = Day + "/Талоны_клиентов0.xls";
+    // A report's file holds its title and record.
+    for (Integer I = 0; I < 2; ++I)
+      EXPECT_EQ(TTestSmtpServer::Read((I ? Second : First).c_str()),
+                StringReplace(Made[I], "|", "", 0));
+    ASSERT_EQ(FilesForEMail()->GetCount(), 1);
+    EXPECT_EQ(FilesForEMail()->GetFilesCommaText(0), First + "," + Second);
+    EXPECT_NE(LastBox().find(First + ">"), String::npos) << LastBox();
+    EXPECT_NE(LastBox().find(Second + ">"), String::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Day.c_str()), {}), 2);
+  }
+  FilesForEMail()->Clear();
 }
 
 }  // namespace

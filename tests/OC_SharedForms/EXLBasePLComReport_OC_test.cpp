@@ -163,6 +163,17 @@ TEST_F(OCReportTest, PreparingRunsTheHookFirstAndWritesLegendAndCaptions) {
   EXPECT_EQ(Module->Rep->Dictionary().FieldByName("resTitle")->Value(), rrstrTitle);
 }
 
+// Rows leave for the file while the sheet is built: the column AfterBuild
+// fits is named to the component beforehand, so its texts are measured.
+TEST_F(OCReportTest, PreparingNamesTheFittedColumnToTheComponent) {
+  Make()->Prepare();
+  EXPECT_TRUE(Module->Rep->AutoFitColumns().empty());
+  Module->AutoFitEnabled = true;
+  Module->AutoFitColumn = "AB";
+  Module->Prepare();
+  EXPECT_EQ(Module->Rep->AutoFitColumns(), std::vector<Integer>{28});
+}
+
 TEST_F(OCReportTest, CreationSetsUpTheLegendFieldsAndTheDataPass) {
   Make();
   for (Integer Line = 1; Line <= 12; ++Line) EXPECT_EQ(Module->Legend(Line), "");

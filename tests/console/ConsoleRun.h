@@ -26,12 +26,13 @@ struct TRun {
   std::string Output;
 };
 
-// Runs the console with leak detection on, whatever the environment says; a
-// sanitizer report fails the test that ran it. Environment: assignments the
-// console starts with ("NAME='value' ...").
+// Runs the console in its folder (what the form makes in the current
+// directory lands there) with leak detection on, whatever the environment
+// says; a sanitizer report fails the test that ran it. Environment:
+// assignments the console starts with ("NAME='value' ...").
 inline TRun RunConsole(const fs::path& Folder, const std::string& Arguments,
                 const std::string& Environment = "") {
-  std::string Command = "env " + Environment +
+  std::string Command = "cd '" + Folder.string() + "' && env " + Environment +
                         " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1\" '" +
                         (Folder / "console").string() + "' " + Arguments + " 2>&1 </dev/null";
   TRun Run{-1, {}};
@@ -48,8 +49,8 @@ inline TRun RunConsole(const fs::path& Folder, const std::string& Arguments,
 
 inline fs::path ConsoleDir() { return KELVARIN_CONSOLE_DIR; }
 
-// A copy of the console's folder with Kelvarin.dll replaced by Module's
-// bytes, or left out for std::nullopt.
+// A copy of the console's folder, the report templates included, with
+// Kelvarin.dll replaced by Module's bytes, or left out for std::nullopt.
 class ConsoleCopy {
 public:
   explicit ConsoleCopy(const std::optional<std::string>& Module)
@@ -59,6 +60,8 @@ public:
     for (const auto& Entry : fs::directory_iterator(ConsoleDir()))
       if (Entry.is_regular_file() && Entry.path().filename() != "Kelvarin.dll")
         fs::copy_file(Entry.path(), Folder / Entry.path().filename());
+    fs::copy(ConsoleDir() / "ReportTemplates", Folder / "ReportTemplates",
+             fs::copy_options::recursive);
     if (Module) std::ofstream(Folder / "Kelvarin.dll", std::ios::binary) << *Module;
   }
   ~ConsoleCopy() { fs::remove_all(Folder); }
@@ -66,10 +69,34 @@ public:
   const fs::path Folder;
 };
 
-inline std::string RealModule() {
-  std::ifstream Module(ConsoleDir() / "Kelvarin.dll", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(Module), {});
+// Runs the console on Folder's service form with Script, written to a file
+// there.
+inline TRun RunScript(const fs::path& Folder, const std::string& Script) {
+  const fs::path File = Folder / "script.txt";
+  std::ofstream(File) << Script;
+  return RunConsole(Folder, "--open --script '" + File.string() + "'");
 }
+
+// Each of Expected in Output, one after another; answers where the last ends.
+inline size_t ExpectInOrder(const std::string& Output, const std::vector<std::string>& Expected) {
+  size_t At = 0;
+  for (const std::string& Text : Expected) {
+    const size_t Found = Output.find(Text, At);
+    EXPECT_NE(Found, std::string::npos) << Text << "\n--\n" << Output;
+    if (Found == std::string::npos) break;
+    At = Found + Text.size();
+  }
+  return At;
+}
+
+// A file's bytes; std::nullopt when it cannot be read.
+inline std::optional<std::string> ReadFile(const fs::path& File) {
+  std::ifstream In(File, std::ios::binary);
+  if (!In) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+inline std::string RealModule() { return ReadFile(ConsoleDir() / "Kelvarin.dll").value_or(""); }
 
 // The ids of the rows of View that the marks table holds for Query, in order.
 inline std::string Marked(const fs::path& Database, const char* View, const char* Query) {

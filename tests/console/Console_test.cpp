@@ -129,17 +129,10 @@ TEST(Console, DrivesTheCouponFormThroughScriptsOnTheDemoDatabase) {
        "101,102,106,112", "12"},
   };
   for (const TCase& Case : Cases) {
-    const fs::path Script = Copy.Folder / "script.txt";
-    std::ofstream(Script) << Case.Script;
-    TRun Run = RunConsole(Copy.Folder, "--open --script '" + Script.string() + "'");
-    EXPECT_EQ(Run.ExitCode, 0) << Case.Script << Run.Output;
-    size_t At = 0;
-    for (const std::string& Expected : Case.Printed) {
-      const size_t Found = Run.Output.find(Expected, At);
-      EXPECT_NE(Found, std::string::npos) << Case.Script << "--\n" << Expected << "\n--\n"
-                                          << Run.Output;
-      if (Found != std::string::npos) At = Found + Expected.size();
-    }
+    SCOPED_TRACE(Case.Script);
+    TRun Run = RunScript(Copy.Folder, Case.Script);
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+    ExpectInOrder(Run.Output, Case.Printed);
     EXPECT_EQ(Marked(Copy.Folder / "Kelvarin.db", "v_kmrclient", "OraQuery1"), Case.Clients)
         << Case.Script;
     EXPECT_EQ(Marked(Copy.Folder / "Kelvarin.db", "v_group", "oqGroup"), Case.Groups)

@@ -93,6 +93,13 @@ public:
     Select->SetName("SelectAll");
     Select->SetActionList(Actions);
     Select->SetOnExecute(Noting());
+    Select->SetCaption("Выделить все");
+    // A button whose action is hidden cannot be pressed, and is not shown.
+    auto* Send = new TAction(this);
+    Send->SetActionList(Actions);
+    Send->SetVisible(false);
+    Make<TButton>("SendBtn")->SetAction(Send);
+    Make<TButton>("SelectBtn")->SetAction(Select);
   }
 
   String Events;
@@ -169,7 +176,8 @@ TEST(FormDriver, CommandsReachTheControlsOwnUserPaths) {
       {"show\n",
        "",
        {"Form ReportsForm \"Отчеты\"", "Pages: [tsClients",
-        "WHOBox \"\":", "ReportSettings1: mode show", "Period: ", "Header: \"[2] Bob\"\n"},
+        "WHOBox \"\":", "ReportSettings1: mode show", "Period: ", "Header: \"[2] Bob\"\n",
+        "Grid (Clients): 3 rows\nSelectBtn: button \"Выделить все\"\n"},
        ""},
       {"click RunBtn\n", "", {}, "line 1: RunBtn is disabled or hidden"},
       // A control on a page that is not shown takes no click.

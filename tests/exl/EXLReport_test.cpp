@@ -281,6 +281,42 @@ TEST_F(EXLReportTest, UnwritableTargetNamesIt) {
   }
 }
 
+// Fits column B once the sheet is built, as report modules may.
+class TColumnFitter {
+public:
+  explicit TColumnFitter(TEXLReport& Report) { Report.OnAfterBuild = MakeEvent<&TColumnFitter::Fit>(this); }
+
+private:
+  void Fit(TObject*, ExcelWorksheet Sheet, Integer, Integer) { Sheet.Range("B1").EntireColumn().AutoFit(); }
+};
+
+// Thousands of records: the first rows are in the file long before the
+// sheet is complete, yet the fit after the build still sees their texts.
+TEST_F(EXLReportTest, AFitAfterTheBuildCoversRowsAlreadyWritten) {
+  Data->First();
+  Data->Edit();
+  Data->FieldByName("ID")->SetAsInteger(2147483647);
+  Data->Post();
+  TColumnFitter Fitter(Report);
+  auto WidthOfB = [this](const std::string& Name) {
+    for (const std::string& Line : Build(Name))
+      if (Line.rfind("width B ", 0) == 0) return std::stod(Line.substr(8));
+    return 0.0;
+  };
+  double Fitted = WidthOfB("three.xlsm");  // the widest text is the first record's
+  for (Integer I = 0; I < 6000; ++I) {
+    Data->Append();
+    Data->FieldByName("ID")->SetAsInteger(I % 100);
+    Data->FieldByName("GRP")->SetAsString("South");
+    Data->Post();
+  }
+  Report.AutoFitColumns().push_back(2);
+  EXPECT_DOUBLE_EQ(WidthOfB("noted.xlsm"), Fitted);
+  EXPECT_NEAR(WidthOfB("noted.xls") / 256, Fitted, 1e-4) << ".xls files store 1/256 of a character";
+  Report.AutoFitColumns().clear();
+  EXPECT_LT(WidthOfB("unnoted.xlsm"), Fitted) << "the long text is in a row written early";
+}
+
 TEST_F(EXLReportTest, OutgrowingAnXlsSheetStopsAndKeepsTheTarget) {
   // 3 records of a 22,000-row detail band need 66,000 rows.
   Report.Bands().Items(2)->SetRange("A4:C22003");

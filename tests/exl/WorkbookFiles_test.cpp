@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
+#include "SampleWorkbook.h"
 #include "WorkbookDump.h"
 #include "exl/WorkbookError.h"
 
@@ -36,6 +38,19 @@ std::vector<std::string> FolderEntries(const TScratchFolder& Folder) {
     Names.push_back(Entry.path().filename().string());
   std::sort(Names.begin(), Names.end());
   return Names;
+}
+
+// Each part of a zip archive with a digest of its content, in archive order.
+std::vector<std::string> ArchiveParts(const std::string& File) {
+  return CommandLines("/usr/bin/python3 -c \"import hashlib, sys, zipfile\n"
+                      "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                      "    print(i.filename, hashlib.sha1(zipfile.ZipFile(sys.argv[1]).read(i)).hexdigest())\" '" +
+                      File + "'");
+}
+
+std::string FileBytes(const std::string& File) {
+  std::ifstream In(File, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -98,4 +113,50 @@ TEST(WorkbookFiles, NamesTheFileThatCannotBeRead) {
   }
   SaveWorkbook(*SmallWorkbook("x"), Folder.File("new.xlsx"));
   EXPECT_THROW(LoadWorkbook(Folder.File("new.xlsx")), EWorkbookError) << "Open XML files are written, not read";
+}
+
+// Rows handed over early give the file SaveWorkbook writes; they leave the
+// sheet, which keeps its extent and refuses to touch them.
+TEST(WorkbookFiles, RowsWrittenAheadMakeTheSameFile) {
+  TScratchFolder Folder;
+  for (const char* Extension : {".xlsm", ".xls"}) {
+    SCOPED_TRACE(Extension);
+    String Whole = Folder.File(std::string("whole") + Extension);
+    String Ahead = Folder.File(std::string("ahead") + Extension);
+    // The sample, and rows enough for several blocks of .xls rows.
+    auto Sample = [] {
+      std::unique_ptr<TWorkbook> Book = SampleWorkbook();
+      TWorksheet& Sheet = Book->Sheet(0);
+      for (Integer Row = 10; Row <= 120; Row += Row % 7 ? 1 : 3) {
+        Sheet.SetText(Row, 1, "row " + std::to_string(Row % 13));
+        Sheet.SetNumber(Row, 2, Row * 1.25);
+        if (Row % 5 == 0) Sheet.SetFormula(Row, 3, "B" + std::to_string(Row) + "*2", TCellValue::OfNumber(Row * 2.5));
+        if (Row % 11 == 0) Sheet.SetFormula(Row, 4, "NOSUCH(1)", TCellValue::OfText("kept " + std::to_string(Row % 3)));
+      }
+      return Book;
+    };
+    SaveWorkbook(*Sample(), Whole);
+
+    std::unique_ptr<TWorkbook> Book = Sample();
+    TWorksheet& Sheet = Book->Sheet(0);
+    Integer LastRow = Sheet.LastRow(), LastColumn = Sheet.LastColumn();
+    TWorkbookWriter Writer(*Book, Ahead);
+    Writer.WriteRows(Sheet, 2);
+    Writer.WriteRows(Sheet, 1);
+    Writer.WriteRows(Sheet, 4);
+    EXPECT_EQ(Sheet.WrittenRows(), 4);
+    EXPECT_EQ(Sheet.LastRow(), LastRow);
+    EXPECT_EQ(Sheet.LastColumn(), LastColumn);
+    EXPECT_THROW(Sheet.Value(2, 2), EWorkbookError);
+    EXPECT_THROW(Sheet.SetText(4, 1, "late"), EWorkbookError);
+    EXPECT_THROW(Sheet.Unmerge({2, 2, 2, 2}), EWorkbookError);
+    EXPECT_THROW(Book->DeleteSheet(0), EWorkbookError);
+    EXPECT_TRUE(Sheet.MergedAreaAt(3, 3)) << "merged areas stay known";
+    Writer.WriteRows(Sheet, 45);
+    Writer.WriteRows(Sheet, 100);
+    EXPECT_FALSE(std::filesystem::exists(Ahead)) << "nothing appears before Commit";
+    Writer.Commit();
+    if (std::string(Extension) == ".xls") EXPECT_EQ(FileBytes(Ahead), FileBytes(Whole));
+    else EXPECT_EQ(ArchiveParts(Ahead), ArchiveParts(Whole));
+  }
 }

@@ -102,6 +102,27 @@ TEST(Workbook, RefusesOverlappingMergesAndFindsTallOnes) {
   EXPECT_FALSE(Sheet.MergedAreaAt(10, 1));
 }
 
+// The extent counts cells, heights and merged areas, and shrinks back when
+// the area that reached furthest is unmerged.
+TEST(Workbook, ExtentFollowsCellsHeightsAndMergedAreas) {
+  TWorkbook Book;
+  TWorksheet& Sheet = Book.AddSheet("S");
+  EXPECT_EQ(Sheet.LastRow(), 0);
+  EXPECT_EQ(Sheet.LastColumn(), 0);
+  Sheet.SetText(3, 2, "x");
+  Sheet.SetRowHeight(5, 20);
+  Sheet.Merge({4, 3, 9, 6});
+  Sheet.Merge({1, 1, 2, 8});
+  EXPECT_EQ(Sheet.LastRow(), 9);
+  EXPECT_EQ(Sheet.LastColumn(), 8);
+  Sheet.Unmerge({9, 6, 9, 6});
+  EXPECT_EQ(Sheet.LastRow(), 5);
+  Sheet.Unmerge({1, 8, 1, 8});
+  EXPECT_EQ(Sheet.LastColumn(), 2);
+  Sheet.SetRowHeight(5, std::nullopt);
+  EXPECT_EQ(Sheet.LastRow(), 3);
+}
+
 // A template band of two rows copied below itself, then over itself shifted
 // by one row: cells, styles, heights, merges and formulas move along.
 TEST(Workbook, CopiesRowsWithTheirFormatting) {

@@ -4,11 +4,8 @@
 // the maker's libraries and the report workbook of the built console), and
 // read back with an independent reader.
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +13,7 @@
 #include "../ComUnits/DemoSession.h"
 #include "../exl/WorkbookDump.h"
 #include "CouponReportBuild.h"
+#include "ReportSheet.h"
 #include "rtl/DateTime.h"
 #include "rtl/Files.h"
 #include "rtl/Format.h"
@@ -24,10 +22,6 @@
 #include "vcl/UIHost.h"
 
 namespace fs = std::filesystem;
-
-// A workbook's rows as report_rows.py prints them: the row number first,
-// then the cells, trailing empty ones left out.
-using TSheetRows = std::vector<std::vector<std::string>>;
 
 class CouponReportTest : public HostedFolderTest {
 public:
@@ -87,33 +81,7 @@ public:
   std::string OutFile(const std::string& Name) const { return (Folder / "out" / Name).string(); }
 
   // Also fills Heights with the rows' own heights, in points.
-  TSheetRows ReadRows(const std::string& File) { return ReadRows(File, Heights); }
-
-  static TSheetRows ReadRows(const std::string& File, std::map<int, double>& Heights) {
-    fs::path Script = fs::path(__FILE__).parent_path() / "report_rows.py";
-    std::string Command = "/usr/bin/python3 '" + Script.string() + "' '" + File + "' 2>&1";
-    std::string Output;
-    FILE* Pipe = popen(Command.c_str(), "r");
-    if (!Pipe) return {};
-    std::array<char, 4096> Buffer;
-    for (size_t N; (N = fread(Buffer.data(), 1, Buffer.size(), Pipe)) > 0;) Output.append(Buffer.data(), N);
-    EXPECT_EQ(pclose(Pipe), 0) << Command << "\n" << Output;
-    TSheetRows Rows;
-    std::istringstream Lines(Output);
-    for (std::string Line; std::getline(Lines, Line);) {
-      if (Line.rfind("heights", 0) == 0) {
-        std::istringstream In(Line.substr(7));
-        Heights.clear();
-        for (std::string Item; In >> Item;) Heights[std::stoi(Item)] = std::stod(Item.substr(Item.find('=') + 1));
-        continue;
-      }
-      std::vector<std::string> Cells;
-      std::istringstream In(Line);
-      for (std::string Cell; std::getline(In, Cell, '\t');) Cells.push_back(Cell);
-      Rows.push_back(Cells);
-    }
-    return Rows;
-  }
+  TSheetRows ReadRows(const std::string& File) { return ReadSheetRows(File, Heights); }
 
   // The rows of an Oracle SELECT, every value as text the way the reader
   // prints it (whole numbers without a fraction, trailing empty values
@@ -131,28 +99,6 @@ public:
       Rows.push_back(Cells);
     }
     return Rows;
-  }
-
-  // A client header row: a label, the client id and "[id] name".
-  static bool IsClientHeader(const std::vector<std::string>& Row) {
-    return Row.size() == 4 && Row[3].rfind("[" + Row[2] + "] ", 0) == 0;
-  }
-  // A client-group header row: a label and the group's "[id] name".
-  static bool IsGroupHeader(const std::vector<std::string>& Row) {
-    return Row.size() == 3 && Row[2].rfind("[", 0) == 0;
-  }
-
-  // The rows under each client's header row, by client id, without their
-  // row numbers; the legend ends them.
-  static std::map<std::string, TSheetRows> RowsByClient(const TSheetRows& Sheet) {
-    std::map<std::string, TSheetRows> Result;
-    TSheetRows* Current = nullptr;
-    for (const auto& Row : Sheet) {
-      if (IsClientHeader(Row)) Current = &Result[Row[2]];
-      else if (IsGroupHeader(Row)) Current = nullptr;
-      else if (Current && Row.size() >= 7) Current->push_back(std::vector<std::string>(Row.begin() + 1, Row.end()));
-    }
-    return Result;
   }
 
   // For each client of Ids, the sheet's rows under its header equal the

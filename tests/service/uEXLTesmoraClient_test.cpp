@@ -36,8 +36,8 @@ std::vector<std::string> Outline(const TSheetRows& Sheet) {
   for (const auto& Row : Sheet) {
     if (Row.size() == 2 && Row[1] == rrstrSymbols + ":") Legend = true;
     if (Legend && Row.size() > 1) Lines.push_back(Row[1]);
-    else if (CouponReportTest::IsGroupHeader(Row)) Lines.push_back("G " + Row[2]);
-    else if (CouponReportTest::IsClientHeader(Row)) Lines.push_back("C " + Row[2]);
+    else if (IsGroupHeader(Row)) Lines.push_back("G " + Row[2]);
+    else if (IsClientHeader(Row)) Lines.push_back("C " + Row[2]);
   }
   return Lines;
 }

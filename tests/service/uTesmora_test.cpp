@@ -250,7 +250,7 @@ protected:
     EXPECT_TRUE(Report->SaveToFile(File)) << Name;
     std::map<int, double> Heights;
     size_t Rows = 0;
-    for (const auto& Client : CouponReportTest::RowsByClient(CouponReportTest::ReadRows(File, Heights)))
+    for (const auto& Client : RowsByClient(ReadSheetRows(File, Heights)))
       Rows += Client.second.size();
     return Rows;
   }

@@ -77,6 +77,19 @@ String ShownText(const TWorksheet& Sheet, Integer Row, Integer Col) {
                          Sheet.Workbook().Date1904());
 }
 
+// The widest shown text of Col in rows FromRow..ToRow, -1 when none.
+double WidestText(const TWorksheet& Sheet, Integer Col, Integer FromRow, Integer ToRow, TTextMeasurer& Measurer) {
+  double Widest = -1;
+  for (Integer Row = FromRow; Row <= ToRow; ++Row) {
+    if (Sheet.Kind(Row, Col) == TCellKind::Empty || Sheet.MergedAreaAt(Row, Col)) continue;
+    const TCellFont& Font = Sheet.Style(Row, Col).Font;
+    String Text = ShownText(Sheet, Row, Col);
+    for (std::string_view Line : SplitLines(Text))
+      Widest = std::max(Widest, Measurer.TextWidth(Font, Line));
+  }
+  return Widest;
+}
+
 }  // namespace
 
 Integer WrappedLineCount(TTextMeasurer& Measurer, const TCellFont& Font, std::string_view Text,
@@ -115,15 +128,14 @@ void AutoFitRow(TWorksheet& Sheet, Integer Row, TTextMeasurer& Measurer) {
   Sheet.SetRowHeight(Row, HasContents ? std::optional(FittedRowHeight(Sheet, Row, Measurer)) : std::nullopt);
 }
 
+void NoteColumnFit(TWorksheet& Sheet, Integer Col, Integer FromRow, Integer ToRow, TTextMeasurer& Measurer) {
+  double Widest = WidestText(Sheet, Col, FromRow, ToRow, Measurer);
+  if (Widest >= 0) Sheet.NoteWrittenTextWidth(Col, Widest);
+}
+
 std::optional<double> FittedColumnWidth(const TWorksheet& Sheet, Integer Col, TTextMeasurer& Measurer) {
-  double Widest = -1;
-  for (Integer Row = 1, Last = Sheet.LastRow(); Row <= Last; ++Row) {
-    if (Sheet.Kind(Row, Col) == TCellKind::Empty || Sheet.MergedAreaAt(Row, Col)) continue;
-    const TCellFont& Font = Sheet.Style(Row, Col).Font;
-    String Text = ShownText(Sheet, Row, Col);
-    for (std::string_view Line : SplitLines(Text))
-      Widest = std::max(Widest, Measurer.TextWidth(Font, Line));
-  }
+  double Widest = std::max(WidestText(Sheet, Col, Sheet.WrittenRows() + 1, Sheet.LastRow(), Measurer),
+                           Sheet.WrittenTextWidth(Col).value_or(-1));
   if (Widest < 0) return std::nullopt;
   Integer DigitWidth = DigitWidthOf(Sheet.Workbook(), Measurer);
   double Width = std::ceil((std::ceil(Widest) + CellPadding) / DigitWidth * 256) / 256;

@@ -96,6 +96,7 @@ public:
   size_t Position() const { return FStream.size(); }
   void PatchU32(size_t At, std::uint32_t V);
   const std::vector<Byte>& Stream() const { return FStream; }
+  void Clear() { FStream.clear(); }
 
 private:
   friend class TContinuedWriter;

@@ -24,11 +24,11 @@ std::vector<Byte> ReadWorkbookStream(std::span<const Byte> File) {
   return Data;
 }
 
-void WriteWorkbookStream(GsfOutput* Sink, std::span<const Byte> Stream) {
+void WriteWorkbookStream(GsfOutput* Sink, const std::function<void(GsfOutput* Stream)>& Write) {
   InitGsf();
   TGsfRef<GsfOutfile> Root(gsf_outfile_msole_new(Sink));
   TGsfRef<GsfOutput> Child(gsf_outfile_new_child(Root.get(), "Workbook", FALSE));
-  WriteAll(Child.get(), Stream);
+  Write(Child.get());
   CloseOutput(Child.get());
   CloseOutput(GSF_OUTPUT(Root.get()));
 }

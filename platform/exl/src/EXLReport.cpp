@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "exl/AutoFit.h"
 #include "exl/WorkbookError.h"
 #include "exl/WorkbookFiles.h"
 #include "rtl/Files.h"
@@ -130,20 +131,24 @@ struct TBandPlan {
   TField* GroupField = nullptr;
 };
 
+// Finished rows go to the file in batches of this many.
+constexpr Integer RowsPerWrite = 4096;
+
 class TReportBuilder {
 public:
-  TReportBuilder(TEXLReport& Report, Integer RowLimit, const String& RowLimitFormat)
-      : FReport(Report), FRowLimit(RowLimit), FRowLimitFormat(RowLimitFormat) {}
+  TReportBuilder(TEXLReport& Report, const String& FileName, Integer RowLimit, const String& RowLimitFormat)
+      : FReport(Report), FFileName(FileName), FRowLimit(RowLimit), FRowLimitFormat(RowLimitFormat) {}
 
-  std::unique_ptr<TWorkbook> Run() {
+  void Run() {
     FBook = LoadTemplate();
+    FWriter = std::make_unique<TWorkbookWriter>(*FBook, FFileName);
     FTemplate = FindTemplateSheet();
     PlanBands();
     FOut = &FBook->AddSheet(UniqueSheetName());
     CopySheetLayout();
     WriteBands();
     FinishWorkbook();
-    return std::move(FBook);
+    FWriter->Commit();
   }
 
 private:
@@ -234,6 +239,8 @@ private:
     WriteBandsOfType(btHeader);
     std::vector<Variant> GroupValues(FGroups.size());
     if (HasRecords) {
+      // A record mostly brings a new text or more (a number of its own).
+      FBook->ReserveTexts(DS->RecordCount());
       for (bool First = true; !DS->Eof(); DS->Next(), First = false) {
         bool Changed = First;
         for (size_t G = 0; G < FGroups.size(); ++G) {
@@ -244,11 +251,21 @@ private:
         }
         WriteBandsOfType(btDetail);
         ++FRecords;
+        if (FNextRow - 1 - FOut->WrittenRows() >= RowsPerWrite) WriteFinishedRows();
       }
       DS->Last();
     }
     WriteBandsOfType(btSummary);
     if (HasRecords && DS->BookmarkValid(Mark)) DS->GotoBookmark(Mark);
+  }
+
+  // The rows written so far are done with: they go to the file, measured
+  // first for the columns a handler fits once the sheet is complete.
+  void WriteFinishedRows() {
+    Integer From = FOut->WrittenRows() + 1, To = FNextRow - 1;
+    for (Integer Col : FReport.AutoFitColumns())
+      NoteColumnFit(*FOut, Col, From, To, FReport.Application().Measurer());
+    FWriter->WriteRows(*FOut, To);
   }
 
   void WriteBandsOfType(Integer Type) {
@@ -303,9 +320,11 @@ private:
   }
 
   TEXLReport& FReport;
+  String FFileName;
   Integer FRowLimit;
   String FRowLimitFormat;
   std::unique_ptr<TWorkbook> FBook;
+  std::unique_ptr<TWorkbookWriter> FWriter;
   TWorksheet* FTemplate = nullptr;
   TWorksheet* FOut = nullptr;
   std::vector<TBandPlan> FPlans;
@@ -348,15 +367,14 @@ void TEXLReport::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FDataSet) FDataSet = nullptr;
 }
 
-std::unique_ptr<TWorkbook> TEXLReport::Build(const String& FileName) {
+void TEXLReport::Build(const String& FileName) {
   bool Xls = LowerCase(ExtractFileExt(FileName)) == ".xls";
-  return TReportBuilder(*this, Xls ? XlsRows : MaxRows, Xls ? ".xls" : ExtractFileExt(FileName)).Run();
+  TReportBuilder(*this, FileName, Xls ? XlsRows : MaxRows, Xls ? ".xls" : ExtractFileExt(FileName)).Run();
 }
 
 void TEXLReport::Show(const String& FileName) {
   String Target = FileName.empty() ? ViewFileName(ExtractFileExt(FTemplate)) : FileName;
-  std::unique_ptr<TWorkbook> Book = Build(Target);
-  SaveWorkbook(*Book, Target);
+  Build(Target);
   if (FOptions.Contains(xoBeepWhenBuilt)) GetUIHost().Beep(MB_OK);
   if (FileName.empty() && FOptions.Contains(xoViewWorkbook)) GetUIHost().ViewWorkbook(Target, FTitle);
 }

@@ -207,9 +207,16 @@ void ExcelRange::SetValue(const Variant& Value) {
     TDateTime Date = Value.AsDateTime();
     Cell = TCellValue::OfNumber(DateTimeToSerial(Date, FSheet->Workbook().Date1904()));
     const char* Format = Date == std::floor(Date) ? DateFormat : DateTimeFormat;
-    EditStyle([Format](TCellStyle& Style) {
-      if (Style.NumberFormat == GeneralFormat) Style.NumberFormat = Format;
+    // Most date cells of a report have their format already; those leave
+    // the styles alone.
+    bool Unformatted = false;
+    ForEachCell([&](Integer Row, Integer Col) {
+      Unformatted = Unformatted || FSheet->Style(Row, Col).NumberFormat == GeneralFormat;
     });
+    if (Unformatted)
+      EditStyle([Format](TCellStyle& Style) {
+        if (Style.NumberFormat == GeneralFormat) Style.NumberFormat = Format;
+      });
   } else {
     Cell = TCellValue::OfNumber(Value.AsDouble());
   }

@@ -97,17 +97,37 @@ void TWorksheet::SetName(const String& Name) {
   FName = Name;
 }
 
+void TWorksheet::CheckHeld(Integer Row) const {
+  if (Row <= FWrittenRows)
+    throw EWorkbookError("Row " + std::to_string(Row) + " of sheet \"" + FName +
+                         "\" has been written to the file already");
+}
+
+const TWorksheet::TRowData* TWorksheet::HeldRow(Integer Row) const {
+  CheckRow(Row);
+  CheckHeld(Row);
+  size_t Index = static_cast<size_t>(Row - FWrittenRows - 1);
+  return Index < FRows.size() ? &FRows[Index] : nullptr;
+}
+
+TWorksheet::TRowData& TWorksheet::MaterializeRow(Integer Row) {
+  CheckRow(Row);
+  CheckHeld(Row);
+  size_t Index = static_cast<size_t>(Row - FWrittenRows - 1);
+  if (FRows.size() <= Index) FRows.resize(Index + 1);
+  return FRows[Index];
+}
+
 const TCell* TWorksheet::Find(Integer Row, Integer Col) const {
   CheckCell(Row, Col);
-  if (static_cast<size_t>(Row) > FRows.size()) return nullptr;
-  const std::vector<TCell>& Cells = FRows[Row - 1].Cells;
-  return static_cast<size_t>(Col) <= Cells.size() ? &Cells[Col - 1] : nullptr;
+  const TRowData* Data = HeldRow(Row);
+  if (!Data) return nullptr;
+  return static_cast<size_t>(Col) <= Data->Cells.size() ? &Data->Cells[Col - 1] : nullptr;
 }
 
 TCell& TWorksheet::Materialize(Integer Row, Integer Col) {
   CheckCell(Row, Col);
-  if (FRows.size() < static_cast<size_t>(Row)) FRows.resize(Row);
-  std::vector<TCell>& Cells = FRows[Row - 1].Cells;
+  std::vector<TCell>& Cells = MaterializeRow(Row).Cells;
   if (Cells.size() < static_cast<size_t>(Col)) Cells.resize(Col);
   return Cells[Col - 1];
 }
@@ -122,7 +142,7 @@ TCellValue TWorksheet::Value(Integer Row, Integer Col) const {
   if (!Cell) return TCellValue();
   switch (Cell->Kind()) {
     case TCellKind::Empty: return TCellValue();
-    case TCellKind::Text: return TCellValue::OfText(FWorkbook.CellText(Cell->TextId()));
+    case TCellKind::Text: return TCellValue::OfText(String(FWorkbook.CellText(Cell->TextId())));
     case TCellKind::Number: return TCellValue::OfNumber(Cell->Number());
     case TCellKind::Boolean: return TCellValue::OfBoolean(Cell->Boolean());
     case TCellKind::Error: return TCellValue::OfError(Cell->Error());
@@ -138,13 +158,13 @@ String TWorksheet::Formula(Integer Row, Integer Col) const {
 }
 
 void TWorksheet::StoreValue(TCell& Cell, const TCellValue& Value) {
-  Cell.FKind = Value.Kind;
-  Cell.FNumber = 0;
+  Cell.SetKind(Value.Kind);
+  Cell.SetWord(0);
   switch (Value.Kind) {
-    case TCellKind::Text: Cell.FId = FWorkbook.InternText(Value.Text); break;
-    case TCellKind::Number: Cell.FNumber = Value.Number; break;
-    case TCellKind::Boolean: Cell.FBoolean = Value.Boolean; break;
-    case TCellKind::Error: Cell.FError = Value.Error; break;
+    case TCellKind::Text: Cell.SetWord(FWorkbook.InternText(Value.Text)); break;
+    case TCellKind::Number: Cell.SetNumber(Value.Number); break;
+    case TCellKind::Boolean: Cell.SetWord(Value.Boolean); break;
+    case TCellKind::Error: Cell.SetWord(static_cast<std::uint32_t>(Value.Error)); break;
     case TCellKind::Empty: break;
     case TCellKind::Formula: throw EWorkbookError("A formula result cannot be a formula");
   }
@@ -174,15 +194,15 @@ void TWorksheet::SetFormula(Integer Row, Integer Col, const String& Formula,
                             const TCellValue& Cached) {
   if (Cached.Kind == TCellKind::Formula) throw EWorkbookError("A formula result cannot be a formula");
   TCell& Cell = Materialize(Row, Col);
-  Cell.FKind = TCellKind::Formula;
-  Cell.FId = FWorkbook.AddFormula({Formula, Cached});
+  Cell.SetKind(TCellKind::Formula);
+  Cell.SetWord(FWorkbook.AddFormula({Formula, Cached}));
 }
 
 void TWorksheet::ClearContents(Integer Row, Integer Col) {
   if (!Find(Row, Col)) return;
-  TCell& Cell = FRows[Row - 1].Cells[Col - 1];
-  Cell.FKind = TCellKind::Empty;
-  Cell.FNumber = 0;
+  TCell& Cell = Materialize(Row, Col);
+  Cell.SetKind(TCellKind::Empty);
+  Cell.SetWord(0);
 }
 
 Integer TWorksheet::StyleIndex(Integer Row, Integer Col) const {
@@ -193,7 +213,7 @@ Integer TWorksheet::StyleIndex(Integer Row, Integer Col) const {
 void TWorksheet::SetStyleIndex(Integer Row, Integer Col, Integer Style) {
   FWorkbook.Style(Style);  // checks the index
   if (Style == 0 && !Find(Row, Col)) return;
-  Materialize(Row, Col).FStyle = static_cast<std::uint32_t>(Style);
+  Materialize(Row, Col).SetStyle(static_cast<std::uint32_t>(Style));
 }
 
 const TCellStyle& TWorksheet::Style(Integer Row, Integer Col) const {
@@ -215,16 +235,14 @@ void TWorksheet::SetBaseColumnWidth(Integer Characters) {
 }
 
 std::optional<double> TWorksheet::RowHeight(Integer Row) const {
-  CheckRow(Row);
-  return static_cast<size_t>(Row) <= FRows.size() ? FRows[Row - 1].Height : std::nullopt;
+  const TRowData* Data = HeldRow(Row);
+  return Data ? Data->Height : std::nullopt;
 }
 
 void TWorksheet::SetRowHeight(Integer Row, std::optional<double> Points) {
-  CheckRow(Row);
   if (Points) CheckSize(*Points, 409.5, "row height");
-  if (!Points && static_cast<size_t>(Row) > FRows.size()) return;
-  if (FRows.size() < static_cast<size_t>(Row)) FRows.resize(Row);
-  FRows[Row - 1].Height = Points;
+  if (!Points && !HeldRow(Row)) return;
+  MaterializeRow(Row).Height = Points;
 }
 
 std::optional<double> TWorksheet::ColumnWidth(Integer Col) const {
@@ -259,10 +277,19 @@ std::vector<TCellArea> TWorksheet::MergesIntersecting(const TCellArea& Area) con
 void TWorksheet::AddMerge(const TCellArea& Area) {
   FMerges.emplace(std::make_pair(Area.Top, Area.Left), Area);
   FTallestMerge = std::max(FTallestMerge, Area.RowCount());
+  ++FMergeBottoms[Area.Bottom];
+  ++FMergeRights[Area.Right];
+}
+
+void TWorksheet::EraseMerge(const TCellArea& Area) {
+  FMerges.erase({Area.Top, Area.Left});
+  for (auto [Ends, Line] : {std::pair{&FMergeBottoms, Area.Bottom}, {&FMergeRights, Area.Right}})
+    if (auto It = Ends->find(Line); --It->second == 0) Ends->erase(It);
 }
 
 void TWorksheet::Merge(const TCellArea& Area) {
   CheckArea(Area);
+  CheckHeld(Area.Top);
   if (Area.RowCount() == 1 && Area.ColumnCount() == 1) return;
   std::vector<TCellArea> Overlapping = MergesIntersecting(Area);
   if (!Overlapping.empty())
@@ -272,7 +299,9 @@ void TWorksheet::Merge(const TCellArea& Area) {
 }
 
 void TWorksheet::RemoveMergesIntersecting(const TCellArea& Area) {
-  for (const TCellArea& Found : MergesIntersecting(Area)) FMerges.erase({Found.Top, Found.Left});
+  std::vector<TCellArea> Found = MergesIntersecting(Area);
+  for (const TCellArea& Merged : Found) CheckHeld(Merged.Top);
+  for (const TCellArea& Merged : Found) EraseMerge(Merged);
 }
 
 void TWorksheet::Unmerge(const TCellArea& Area) {
@@ -293,35 +322,67 @@ void TWorksheet::SetSelection(const TCellArea& Area) {
 }
 
 Integer TWorksheet::LastRow() const {
-  Integer Last = 0;
-  for (size_t I = FRows.size(); I > 0 && Last == 0; --I) {
+  Integer Last = FWrittenLastRow;
+  for (size_t I = FRows.size(); I > 0; --I) {
     const TRowData& Row = FRows[I - 1];
     if (Row.Height || std::any_of(Row.Cells.begin(), Row.Cells.end(),
-                                  [](const TCell& C) { return !C.IsBlank(); }))
-      Last = static_cast<Integer>(I);
+                                  [](const TCell& C) { return !C.IsBlank(); })) {
+      Last = FWrittenRows + static_cast<Integer>(I);
+      break;
+    }
   }
-  for (const auto& [Key, Area] : FMerges) Last = std::max(Last, Area.Bottom);
-  return Last;
+  return FMergeBottoms.empty() ? Last : std::max(Last, FMergeBottoms.rbegin()->first);
 }
 
 Integer TWorksheet::LastColumn() const {
-  Integer Last = 0;
-  for (size_t I = FColumnWidths.size(); I > 0 && Last == 0; --I)
-    if (FColumnWidths[I - 1]) Last = static_cast<Integer>(I);
+  Integer Last = FWrittenLastColumn;
+  for (size_t I = FColumnWidths.size(); I > static_cast<size_t>(Last); --I)
+    if (FColumnWidths[I - 1]) {
+      Last = static_cast<Integer>(I);
+      break;
+    }
   for (const TRowData& Row : FRows)
     for (size_t I = Row.Cells.size(); I > static_cast<size_t>(Last); --I)
       if (!Row.Cells[I - 1].IsBlank()) {
         Last = static_cast<Integer>(I);
         break;
       }
-  for (const auto& [Key, Area] : FMerges) Last = std::max(Last, Area.Right);
-  return Last;
+  return FMergeRights.empty() ? Last : std::max(Last, FMergeRights.rbegin()->first);
 }
 
 std::span<const TCell> TWorksheet::RowCells(Integer Row) const {
-  CheckRow(Row);
-  if (static_cast<size_t>(Row) > FRows.size()) return {};
-  return FRows[Row - 1].Cells;
+  const TRowData* Data = HeldRow(Row);
+  if (!Data) return {};
+  return Data->Cells;
+}
+
+std::optional<double> TWorksheet::WrittenTextWidth(Integer Col) const {
+  CheckColumn(Col);
+  if (static_cast<size_t>(Col) > FWrittenTextWidths.size() || FWrittenTextWidths[Col - 1] < 0) return std::nullopt;
+  return FWrittenTextWidths[Col - 1];
+}
+
+void TWorksheet::NoteWrittenTextWidth(Integer Col, double Pixels) {
+  CheckColumn(Col);
+  if (FWrittenTextWidths.size() < static_cast<size_t>(Col)) FWrittenTextWidths.resize(Col, -1);
+  FWrittenTextWidths[Col - 1] = std::max(FWrittenTextWidths[Col - 1], Pixels);
+}
+
+void TWorksheet::ForgetRows(Integer Through) {
+  Integer Count = std::min<Integer>(Through - FWrittenRows, static_cast<Integer>(FRows.size()));
+  for (Integer I = 0; I < Count; ++I) {
+    const TRowData& Row = FRows[I];
+    bool HasCells = false;
+    for (size_t Col = Row.Cells.size(); Col > 0; --Col)
+      if (!Row.Cells[Col - 1].IsBlank()) {
+        FWrittenLastColumn = std::max(FWrittenLastColumn, static_cast<Integer>(Col));
+        HasCells = true;
+        break;
+      }
+    if (HasCells || Row.Height) FWrittenLastRow = FWrittenRows + I + 1;
+  }
+  FRows.erase(FRows.begin(), FRows.begin() + std::max<Integer>(Count, 0));
+  FWrittenRows = std::max(FWrittenRows, Through);
 }
 
 void TWorksheet::CopyRows(const TWorksheet& Source, Integer FirstRow, Integer LastRow,
@@ -339,8 +400,7 @@ void TWorksheet::CopyRows(const TWorksheet& Source, Integer FirstRow, Integer La
   // Taken first: the source and the destination may overlap.
   std::vector<TRowData> Rows(Count);
   for (Integer I = 0; I < Count; ++I)
-    if (static_cast<size_t>(FirstRow + I) <= Source.FRows.size())
-      Rows[I] = Source.FRows[FirstRow + I - 1];
+    if (const TRowData* Row = Source.HeldRow(FirstRow + I)) Rows[I] = *Row;
   std::vector<TCellArea> Merges;
   for (const TCellArea& Area :
        Source.MergesIntersecting({FirstRow, 1, LastRow, MaxColumns}))
@@ -348,15 +408,16 @@ void TWorksheet::CopyRows(const TWorksheet& Source, Integer FirstRow, Integer La
 
   for (TRowData& Row : Rows)
     for (TCell& Cell : Row.Cells)
-      if (Cell.FKind == TCellKind::Formula) {
-        TFormulaCell Formula = FWorkbook.CellFormula(Cell.FId);
+      if (Cell.Kind() == TCellKind::Formula) {
+        TFormulaCell Formula = FWorkbook.CellFormula(Cell.FormulaId());
         Formula.Text = ShiftFormula(Formula.Text, Offset, 0);
-        Cell.FId = FWorkbook.AddFormula(std::move(Formula));
+        Cell.SetWord(FWorkbook.AddFormula(std::move(Formula)));
       }
 
+  CheckHeld(DestRow);
   RemoveMergesIntersecting({DestRow, 1, DestRow + Count - 1, MaxColumns});
-  if (FRows.size() < static_cast<size_t>(DestRow + Count - 1)) FRows.resize(DestRow + Count - 1);
-  std::move(Rows.begin(), Rows.end(), FRows.begin() + (DestRow - 1));
+  MaterializeRow(DestRow + Count - 1);
+  std::move(Rows.begin(), Rows.end(), FRows.begin() + (DestRow - FWrittenRows - 1));
   for (TCellArea Area : Merges) {
     Area.Top += Offset;
     Area.Bottom += Offset;
@@ -415,7 +476,8 @@ TWorksheet& TWorkbook::InsertSheet(Integer Index, const String& Name) {
 }
 
 void TWorkbook::DeleteSheet(Integer Index) {
-  Sheet(Index);
+  if (Sheet(Index).WrittenRows() > 0)
+    throw EWorkbookError("Sheet \"" + Sheet(Index).Name() + "\" is being written to a file");
   FSheets.erase(FSheets.begin() + Index);
   if (FActiveSheet > Index || FActiveSheet >= SheetCount()) FActiveSheet = std::max(0, FActiveSheet - 1);
 }
@@ -442,9 +504,12 @@ const TCellStyle& TWorkbook::Style(Integer Index) const {
 }
 
 Integer TWorkbook::AddStyle(const TCellStyle& Style) {
-  auto [It, Added] = FStyleIndex.emplace(Style, StyleCount());
-  if (Added) FStyles.push_back(Style);
-  return It->second;
+  auto Found = FStyleIndex.find(Style);
+  if (Found != FStyleIndex.end()) return Found->second;
+  if (StyleCount() == MaxStyleCount) throw EWorkbookError("The workbook holds too many cell styles");
+  FStyleIndex.emplace(Style, StyleCount());
+  FStyles.push_back(Style);
+  return StyleCount() - 1;
 }
 
 void TWorkbook::SetDefaultStyle(const TCellStyle& Style) {
@@ -454,14 +519,7 @@ void TWorkbook::SetDefaultStyle(const TCellStyle& Style) {
   FStyleIndex.emplace(Style, 0);
 }
 
-std::uint32_t TWorkbook::InternText(const String& Text) {
-  auto Found = FTextIds.find(Text);
-  if (Found != FTextIds.end()) return Found->second;
-  auto Id = static_cast<std::uint32_t>(FTexts.size());
-  const String& Stored = FTexts.emplace_back(Text);
-  FTextIds.emplace(Stored, Id);
-  return Id;
-}
+std::uint32_t TWorkbook::InternText(const String& Text) { return FTexts.Intern(Text); }
 
 std::uint32_t TWorkbook::AddFormula(TFormulaCell Formula) {
   FFormulas.push_back(std::move(Formula));

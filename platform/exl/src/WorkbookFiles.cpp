@@ -7,9 +7,8 @@
 
 #include "CompoundFile.h"
 #include "Gsf.h"
+#include "FormatWriter.h"
 #include "XlsReader.h"
-#include "XlsWriter.h"
-#include "XlsxWriter.h"
 #include "exl/WorkbookError.h"
 #include "rtl/Files.h"
 #include "rtl/ReplacingFile.h"
@@ -17,15 +16,31 @@
 
 namespace {
 
-enum class TFileFormat { Xls, Xlsx, Xlsm };
+String CannotWrite(const String& FileName) { return "Cannot write workbook \"" + FileName + "\": "; }
 
-TFileFormat FormatOf(const String& FileName) {
+std::unique_ptr<TFormatWriter> FormatWriterFor(const TWorkbook& Workbook, const String& FileName) {
   String Extension = LowerCase(ExtractFileExt(FileName));
-  if (Extension == ".xls") return TFileFormat::Xls;
-  if (Extension == ".xlsx") return TFileFormat::Xlsx;
-  if (Extension == ".xlsm") return TFileFormat::Xlsm;
-  throw EWorkbookError("the extension \"" + ExtractFileExt(FileName) +
+  if (Extension == ".xls") return NewXlsWriter(Workbook);
+  if (Extension == ".xlsx" || Extension == ".xlsm") return NewXlsxWriter(Workbook, Extension == ".xlsm");
+  throw EWorkbookError(CannotWrite(FileName) + "the extension \"" + ExtractFileExt(FileName) +
                        "\" names no workbook format (.xls, .xlsx, .xlsm)");
+}
+
+void WriteFile(TFormatWriter& Format, const String& FileName) {
+  try {
+    InitGsf();
+    TReplacingFile File(FileName);
+    {
+      TGsfRef<GsfOutput> Sink(gsf_output_stdio_new_FILE(File.TemporaryName().c_str(), File.Stream(), TRUE));
+      Format.Finish(Sink.get());
+      CloseOutput(Sink.get());
+    }
+    File.Commit();
+  } catch (const EWorkbookError& E) {
+    throw EWorkbookError(CannotWrite(FileName) + E.Message());
+  } catch (const EOSError& E) {
+    throw EWorkbookError("Cannot write workbook " + E.Message());
+  }
 }
 
 std::vector<Byte> ReadFile(const String& FileName) {
@@ -63,23 +78,22 @@ std::unique_ptr<TWorkbook> LoadWorkbookFromMemory(std::span<const Byte> Data, co
 }
 
 void SaveWorkbook(const TWorkbook& Workbook, const String& FileName) {
-  try {
-    TFileFormat Format = FormatOf(FileName);
-    // The records first: what the format cannot hold fails before any file.
-    std::vector<Byte> Stream;
-    if (Format == TFileFormat::Xls) Stream = WriteXlsStream(Workbook);
-    InitGsf();
-    TReplacingFile File(FileName);
-    {
-      TGsfRef<GsfOutput> Sink(gsf_output_stdio_new_FILE(File.TemporaryName().c_str(), File.Stream(), TRUE));
-      if (Format == TFileFormat::Xls) WriteWorkbookStream(Sink.get(), Stream);
-      else WriteXlsx(Workbook, Sink.get(), Format == TFileFormat::Xlsm);
-      CloseOutput(Sink.get());
-    }
-    File.Commit();
-  } catch (const EWorkbookError& E) {
-    throw EWorkbookError("Cannot write workbook \"" + FileName + "\": " + E.Message());
-  } catch (const EOSError& E) {
-    throw EWorkbookError("Cannot write workbook " + E.Message());
-  }
+  WriteFile(*FormatWriterFor(Workbook, FileName), FileName);
 }
+
+TWorkbookWriter::TWorkbookWriter(TWorkbook& Workbook, const String& FileName)
+    : FFileName(FileName), FFormat(FormatWriterFor(Workbook, FileName)) {}
+
+TWorkbookWriter::~TWorkbookWriter() = default;
+
+void TWorkbookWriter::WriteRows(TWorksheet& Sheet, Integer Through) {
+  if (Through <= Sheet.WrittenRows()) return;
+  try {
+    FFormat->WriteRows(Sheet, Sheet.WrittenRows() + 1, Through);
+  } catch (const EWorkbookError& E) {
+    throw EWorkbookError(CannotWrite(FFileName) + E.Message());
+  }
+  Sheet.ForgetRows(Through);
+}
+
+void TWorkbookWriter::Commit() { WriteFile(*FFormat, FFileName); }

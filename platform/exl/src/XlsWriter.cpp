@@ -1,5 +1,3 @@
-#include "XlsWriter.h"
-
 #include <cmath>
 #include <cstring>
 #include <algorithm>
@@ -9,8 +7,13 @@
 #include "BiffFormula.h"
 #include "BiffRecords.h"
 #include "BuiltinFormats.h"
+#include "CompoundFile.h"
+#include "FormatWriter.h"
+#include "Gsf.h"
+#include "TempFile.h"
 #include "Unicode.h"
 #include "XlsPalette.h"
+#include "exl/PagedArray.h"
 #include "exl/WorkbookError.h"
 #include "rtl/Format.h"
 
@@ -67,50 +70,98 @@ std::optional<std::uint32_t> RkOf(double V) {
   return std::nullopt;
 }
 
-class TXlsWriter {
-public:
-  explicit TXlsWriter(const TWorkbook& Book) : FBook(Book) {}
+// The rows of one sheet as records: whole blocks of 32 rows (their ROW
+// records, then their cells) wait in a temporary file, the block being
+// filled in memory; and the extent of the cells written.
+struct TSheetRows {
+  explicit TSheetRows(const TWorksheet& Sheet) : Body("the rows of sheet " + Sheet.Name()) {}
+  TTempFile Body;
+  TStreamWriter RowRecords, Cells;
+  size_t BlockRows = 0;
+  Integer FirstRow = 0, LastRow = 0, FirstCol = 0, LastCol = 0;
+};
 
-  std::vector<Byte> Write() {
+class TXlsWriter : public TFormatWriter {
+public:
+  explicit TXlsWriter(const TWorkbook& Book) : FBook(Book) { FXfStyles.push_back(0); }
+
+  void WriteRows(const TWorksheet& Sheet, Integer From, Integer To) override {
+    TSheetRows& Rows = RowsOf(Sheet);
+    for (Integer Row = From; Row <= To; ++Row) WriteRow(Sheet, Rows, Row);
+  }
+
+  // The globals go first, so they are written last: the string table and
+  // the styles are complete only once every row is.
+  void Finish(GsfOutput* Sink) override {
     CheckLimits();
-    CollectStyles();
-    CollectStrings();
-    std::vector<size_t> SheetOffsets = WriteGlobals();
     for (Integer I = 0; I < FBook.SheetCount(); ++I) {
-      FOut.PatchU32(SheetOffsets[I], static_cast<std::uint32_t>(FOut.Position()));
-      WriteSheet(FBook.Sheet(I), I == FBook.ActiveSheet());
+      const TWorksheet& Sheet = FBook.Sheet(I);
+      TSheetRows& Rows = RowsOf(Sheet);
+      for (Integer Row = Sheet.WrittenRows() + 1, Last = Sheet.LastRow(); Row <= Last; ++Row)
+        WriteRow(Sheet, Rows, Row);
+      EndBlock(Rows);
     }
-    return FOut.Stream();
+    CollectStyles();
+    std::vector<TStreamWriter> Heads(FBook.SheetCount()), Tails(FBook.SheetCount());
+    for (Integer I = 0; I < FBook.SheetCount(); ++I) {
+      const TWorksheet& Sheet = FBook.Sheet(I);
+      WriteSheetHead(Heads[I], Sheet, RowsOf(Sheet));
+      WriteSheetTail(Tails[I], Sheet, I == FBook.ActiveSheet());
+    }
+    std::vector<size_t> SheetOffsets = WriteGlobals();
+    size_t Position = FOut.Position();
+    for (Integer I = 0; I < FBook.SheetCount(); ++I) {
+      FOut.PatchU32(SheetOffsets[I], static_cast<std::uint32_t>(Position));
+      auto Body = static_cast<size_t>(RowsOf(FBook.Sheet(I)).Body.Size());
+      Position += Heads[I].Position() + Body + Tails[I].Position();
+    }
+    WriteWorkbookStream(Sink, [&](GsfOutput* Stream) {
+      WriteAll(Stream, FOut.Stream());
+      for (Integer I = 0; I < FBook.SheetCount(); ++I) {
+        WriteAll(Stream, Heads[I].Stream());
+        RowsOf(FBook.Sheet(I)).Body.ReadBack([Stream](std::span<const Byte> Chunk) { WriteAll(Stream, Chunk); });
+        WriteAll(Stream, Tails[I].Stream());
+      }
+    });
   }
 
 private:
+  TSheetRows& RowsOf(const TWorksheet& Sheet) {
+    auto Found = FSheetRows.find(&Sheet);
+    if (Found == FSheetRows.end()) Found = FSheetRows.emplace(&Sheet, std::make_unique<TSheetRows>(Sheet)).first;
+    return *Found->second;
+  }
+
   void CheckLimits() {
     for (Integer I = 0; I < FBook.SheetCount(); ++I) {
       const TWorksheet& Sheet = FBook.Sheet(I);
-      if (Integer Rows = Sheet.LastRow(); Rows > XlsRows)
-        throw EWorkbookError(::Format("sheet \"%s\" has %d rows; a .xls sheet holds at most 65,536 rows",
-                                    {Sheet.Name(), Rows}));
+      CheckRows(Sheet, Sheet.LastRow());
       if (Integer Cols = Sheet.LastColumn(); Cols > XlsColumns)
         throw EWorkbookError(::Format("sheet \"%s\" has %d columns; a .xls sheet holds at most 256 columns",
                                     {Sheet.Name(), Cols}));
     }
   }
 
+  static void CheckRows(const TWorksheet& Sheet, Integer Rows) {
+    if (Rows > XlsRows)
+      throw EWorkbookError(::Format("sheet \"%s\" has %d rows; a .xls sheet holds at most 65,536 rows",
+                                  {Sheet.Name(), Rows}));
+  }
+
   // -------------------------------------------------------------- styles
 
-  void CollectStyles() {
-    FXfOf.assign(FBook.StyleCount(), -1);
-    FXfOf[0] = StyleXfs;
-    FXfStyles.push_back(0);
-    for (Integer I = 0; I < FBook.SheetCount(); ++I) {
-      const TWorksheet& Sheet = FBook.Sheet(I);
-      for (Integer Row = 1, Last = Sheet.LastRow(); Row <= Last; ++Row)
-        for (const TCell& Cell : Sheet.RowCells(Row))
-          if (FXfOf[Cell.Style()] < 0) {
-            FXfOf[Cell.Style()] = StyleXfs + static_cast<Integer>(FXfStyles.size());
-            FXfStyles.push_back(Cell.Style());
-          }
+  // Cell XFs are numbered in the order the rows use their styles.
+  Word XfOf(Integer Style) {
+    if (static_cast<size_t>(Style) >= FXfOf.size()) FXfOf.resize(FBook.StyleCount(), -1);
+    if (FXfOf[0] < 0) FXfOf[0] = StyleXfs;
+    if (FXfOf[Style] < 0) {
+      FXfOf[Style] = StyleXfs + static_cast<Integer>(FXfStyles.size());
+      FXfStyles.push_back(Style);
     }
+    return static_cast<Word>(FXfOf[Style]);
+  }
+
+  void CollectStyles() {
     if (static_cast<Integer>(FXfStyles.size()) > MaxStyles)
       throw EWorkbookError(::Format("the workbook has %d cell styles; a .xls workbook holds at most 4,000",
                                   {static_cast<Integer>(FXfStyles.size())}));
@@ -132,7 +183,6 @@ private:
     }
     FPalette.Assign(Colors);
   }
-
   Word ColorIndex(const std::optional<TRgb>& Color, Word Automatic) const {
     return Color ? FPalette.IndexOf(*Color) : Automatic;
   }
@@ -191,50 +241,34 @@ private:
   // ------------------------------------------------------------- strings
 
   // The string table: texts of cells, then results of formulas this
-  // format cannot hold, which are written as texts.
-  void CollectStrings() {
-    FSstIndex.assign(FBook.TextCount(), UINT32_MAX);
-    for (Integer I = 0; I < FBook.SheetCount(); ++I) {
-      const TWorksheet& Sheet = FBook.Sheet(I);
-      for (Integer Row = 1, Last = Sheet.LastRow(); Row <= Last; ++Row)
-        for (const TCell& Cell : Sheet.RowCells(Row)) {
-          if (Cell.Kind() == TCellKind::Text) {
-            ++FSstTotal;
-            std::uint32_t& Index = FSstIndex[Cell.TextId()];
-            if (Index == UINT32_MAX) Index = AddString(FBook.CellText(Cell.TextId()), Sheet, Row);
-          } else if (Cell.Kind() == TCellKind::Formula) {
-            CollectFormula(Cell.FormulaId(), Sheet, Row);
-          }
-        }
-    }
+  // format cannot hold, which are written as texts; in the order the rows
+  // show them.
+  std::uint32_t SstIndexOf(std::uint32_t TextId, const TWorksheet& Sheet, Integer Row) {
+    ++FSstTotal;
+    FSstIndex.resize(TextId + size_t(1), UINT32_MAX);
+    std::uint32_t& Index = FSstIndex[TextId];
+    if (Index == UINT32_MAX) Index = AddString(FBook.CellText(TextId), Sheet, Row);
+    return Index;
   }
 
-  void CollectFormula(std::uint32_t Id, const TWorksheet& Sheet, Integer Row) {
-    const TFormulaCell& Formula = FBook.CellFormula(Id);
-    std::vector<TFormulaToken> Tokens;
-    std::vector<Byte> Data;
-    if (TryParseFormula(Formula.Text, Tokens) && EncodeBiffFormula(Tokens, Data) && Data.size() <= MaxFormulaSize) {
-      FFormulaTokens.emplace(Id, std::move(Data));
-      if (Formula.Cached.Kind == TCellKind::Text) CheckLength(Formula.Cached.Text, Sheet, Row);
-    } else if (Formula.Cached.Kind == TCellKind::Text) {
-      ++FSstTotal;
-      if (!FResultIndex.contains(Formula.Cached.Text))
-        FResultIndex.emplace(Formula.Cached.Text, AddString(Formula.Cached.Text, Sheet, Row));
-    }
+  std::uint32_t ResultIndexOf(const String& Text, const TWorksheet& Sheet, Integer Row) {
+    ++FSstTotal;
+    auto Found = FResultIndex.find(Text);
+    if (Found == FResultIndex.end()) Found = FResultIndex.emplace(Text, AddString(Text, Sheet, Row)).first;
+    return Found->second;
   }
 
-  static void CheckLength(const String& Text, const TWorksheet& Sheet, Integer Row) {
+  static void CheckLength(std::string_view Text, const TWorksheet& Sheet, Integer Row) {
     if (Text.size() > MaxTextLength && Utf8ToUtf16(Text).size() > MaxTextLength)
       throw EWorkbookError(::Format("sheet \"%s\" holds a text of more than 32,767 characters in row %d",
                                     {Sheet.Name(), Row}));
   }
 
-  std::uint32_t AddString(const String& Text, const TWorksheet& Sheet, Integer Row) {
+  std::uint32_t AddString(std::string_view Text, const TWorksheet& Sheet, Integer Row) {
     CheckLength(Text, Sheet, Row);
-    FSstStrings.push_back(&Text);
+    FSstStrings.push_back(Text);
     return static_cast<std::uint32_t>(FSstStrings.size() - 1);
   }
-
   void WriteSst() {
     size_t Bucket = std::max<size_t>(8, (FSstStrings.size() + 127) / 128);
     std::vector<std::pair<size_t, Word>> Places;
@@ -243,7 +277,7 @@ private:
       Sst.U32(FSstTotal);
       Sst.U32(static_cast<std::uint32_t>(FSstStrings.size()));
       for (size_t I = 0; I < FSstStrings.size(); ++I) {
-        auto Place = Sst.UnicodeString(*FSstStrings[I]);
+        auto Place = Sst.UnicodeString(String(FSstStrings[I]));
         if (I % Bucket == 0) Places.push_back(Place);
       }
       Sst.Finish();
@@ -257,8 +291,6 @@ private:
     }
     FOut.Record(ExtSst, Ext);
   }
-
-  // ------------------------------------------------------------- globals
 
   std::vector<size_t> WriteGlobals() {
     FOut.Record(Biff::Bof, Bof(0x0005));
@@ -325,24 +357,32 @@ private:
 
   // -------------------------------------------------------------- sheets
 
-  void WriteSheet(const TWorksheet& Sheet, bool Active) {
-    FOut.Record(Biff::Bof, Bof(0x0010));
+  void WriteSheetHead(TStreamWriter& Out, const TWorksheet& Sheet, const TSheetRows& Rows) {
+    Out.Record(Biff::Bof, Bof(0x0010));
     TRecordData D;
     D.U16(0);
     D.U16(Twips(Sheet.DefaultRowHeight()));
-    FOut.Record(DefaultRowHeight, D);
+    Out.Record(DefaultRowHeight, D);
     D = TRecordData();
     D.U16(static_cast<Word>(Sheet.BaseColumnWidth()));
-    FOut.Record(DefColWidth, D);
-    WriteColumns(Sheet);
-    WriteDimensions(Sheet);
-    WriteRows(Sheet);
-    WriteWindow(Sheet, Active);
-    WriteMerges(Sheet);
-    FOut.Record(Eof, TRecordData());
+    Out.Record(DefColWidth, D);
+    WriteColumns(Out, Sheet);
+    D = TRecordData();
+    D.U32(Rows.FirstRow ? Rows.FirstRow - 1 : 0);
+    D.U32(Rows.LastRow);
+    D.U16(static_cast<Word>(Rows.FirstCol ? Rows.FirstCol - 1 : 0));
+    D.U16(static_cast<Word>(Rows.LastCol));
+    D.U16(0);
+    Out.Record(Dimensions, D);
   }
 
-  void WriteColumns(const TWorksheet& Sheet) {
+  void WriteSheetTail(TStreamWriter& Out, const TWorksheet& Sheet, bool Active) {
+    WriteWindow(Out, Sheet, Active);
+    WriteMerges(Out, Sheet);
+    Out.Record(Eof, TRecordData());
+  }
+
+  void WriteColumns(TStreamWriter& Out, const TWorksheet& Sheet) {
     Integer Last = Sheet.LastColumn();
     for (Integer Col = 1; Col <= Last;) {
       std::optional<double> Width = Sheet.ColumnWidth(Col);
@@ -356,56 +396,31 @@ private:
         D.U16(StyleXfs);
         D.U16(*Width == 0 ? 0x0001 : 0x0000);  // hidden
         D.U16(0);
-        FOut.Record(ColInfo, D);
+        Out.Record(ColInfo, D);
       }
       Col = End + 1;
     }
   }
 
-  void WriteDimensions(const TWorksheet& Sheet) {
-    Integer FirstRow = 0, LastRow = 0, FirstCol = 0, LastCol = 0;
-    for (Integer Row = 1, Last = Sheet.LastRow(); Row <= Last; ++Row) {
-      std::span<const TCell> Cells = Sheet.RowCells(Row);
-      for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col) {
-        if (Cells[Col - 1].IsBlank()) continue;
-        if (FirstRow == 0) FirstRow = Row;
-        LastRow = Row;
-        if (FirstCol == 0 || Col < FirstCol) FirstCol = Col;
-        LastCol = std::max(LastCol, Col);
-      }
-    }
-    TRecordData D;
-    D.U32(FirstRow ? FirstRow - 1 : 0);
-    D.U32(LastRow);
-    D.U16(static_cast<Word>(FirstCol ? FirstCol - 1 : 0));
-    D.U16(static_cast<Word>(LastCol));
-    D.U16(0);
-    FOut.Record(Dimensions, D);
-  }
-
-  void WriteRows(const TWorksheet& Sheet) {
-    std::vector<Integer> Rows;
-    for (Integer Row = 1, Last = Sheet.LastRow(); Row <= Last; ++Row) {
-      std::span<const TCell> Cells = Sheet.RowCells(Row);
-      if (Sheet.RowHeight(Row) || std::any_of(Cells.begin(), Cells.end(), [](const TCell& C) { return !C.IsBlank(); }))
-        Rows.push_back(Row);
-    }
-    for (size_t Block = 0; Block < Rows.size(); Block += RowsPerBlock) {
-      size_t End = std::min(Rows.size(), Block + RowsPerBlock);
-      for (size_t I = Block; I < End; ++I) WriteRowRecord(Sheet, Rows[I]);
-      for (size_t I = Block; I < End; ++I) WriteCells(Sheet, Rows[I]);
-    }
-  }
-
-  void WriteRowRecord(const TWorksheet& Sheet, Integer Row) {
+  // A row with a height or a cell goes into the block being filled: its
+  // ROW record to one part, its cells to the other.
+  void WriteRow(const TWorksheet& Sheet, TSheetRows& Rows, Integer Row) {
     std::span<const TCell> Cells = Sheet.RowCells(Row);
+    std::optional<double> Height = Sheet.RowHeight(Row);
     Integer First = 0, Last = 0;
     for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col)
       if (!Cells[Col - 1].IsBlank()) {
         if (First == 0) First = Col;
         Last = Col;
       }
-    std::optional<double> Height = Sheet.RowHeight(Row);
+    if (!Height && First == 0) return;
+    CheckRows(Sheet, Row);
+    if (First) {
+      if (Rows.FirstRow == 0) Rows.FirstRow = Row;
+      Rows.LastRow = Row;
+      if (Rows.FirstCol == 0 || First < Rows.FirstCol) Rows.FirstCol = First;
+      Rows.LastCol = std::max(Rows.LastCol, Last);
+    }
     TRecordData D;
     D.U16(static_cast<Word>(Row - 1));
     D.U16(static_cast<Word>(First ? First - 1 : 0));
@@ -417,36 +432,55 @@ private:
     if (Height) Flags |= *Height == 0 ? 0x0060 : 0x0040;  // hidden; height of its own
     D.U16(Flags);
     D.U16(StyleXfs);
-    FOut.Record(Biff::Row, D);
+    Rows.RowRecords.Record(Biff::Row, D);
+    for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col) {
+      const TCell& Cell = Cells[Col - 1];
+      if (Cell.IsBlank()) continue;
+      if (Col > XlsColumns)
+        throw EWorkbookError(::Format("sheet \"%s\" has %d columns; a .xls sheet holds at most 256 columns",
+                                    {Sheet.Name(), Col}));
+      if (Cell.Kind() == TCellKind::Text) WriteLabel(Rows.Cells, Row, Col, Cell, SstIndexOf(Cell.TextId(), Sheet, Row));
+      else if (Cell.Kind() == TCellKind::Formula) WriteFormula(Rows.Cells, Sheet, Row, Col, Cell);
+      else WriteValue(Rows.Cells, Row, Col, Cell, Sheet.Value(Row, Col));
+    }
+    if (++Rows.BlockRows == RowsPerBlock) EndBlock(Rows);
   }
 
-  void CellHeader(TRecordData& D, Integer Row, Integer Col, const TCell& Cell) const {
+  static void EndBlock(TSheetRows& Rows) {
+    Rows.Body.Write(Rows.RowRecords.Stream());
+    Rows.Body.Write(Rows.Cells.Stream());
+    Rows.RowRecords.Clear();
+    Rows.Cells.Clear();
+    Rows.BlockRows = 0;
+  }
+
+  void CellHeader(TRecordData& D, Integer Row, Integer Col, const TCell& Cell) {
     D.U16(static_cast<Word>(Row - 1));
     D.U16(static_cast<Word>(Col - 1));
-    D.U16(static_cast<Word>(FXfOf[Cell.Style()]));
+    D.U16(XfOf(Cell.Style()));
   }
 
-  void WriteValue(Integer Row, Integer Col, const TCell& Cell, const TCellValue& Value) {
+  void WriteValue(TStreamWriter& Out, Integer Row, Integer Col, const TCell& Cell, const TCellValue& Value) {
     TRecordData D;
     CellHeader(D, Row, Col, Cell);
     switch (Value.Kind) {
       case TCellKind::Number:
         if (std::optional<std::uint32_t> Rk = RkOf(Value.Number)) {
           D.U32(*Rk);
-          FOut.Record(Biff::Rk, D);
+          Out.Record(Biff::Rk, D);
         } else {
           D.F64(Value.Number);
-          FOut.Record(Biff::Number, D);
+          Out.Record(Biff::Number, D);
         }
         return;
       case TCellKind::Boolean:
       case TCellKind::Error:
         D.U8(Value.Kind == TCellKind::Boolean ? (Value.Boolean ? 1 : 0) : static_cast<Byte>(Value.Error));
         D.U8(Value.Kind == TCellKind::Error ? 1 : 0);
-        FOut.Record(BoolErr, D);
+        Out.Record(BoolErr, D);
         return;
       case TCellKind::Empty:  // a formula without a result, or a cell with a format only
-        FOut.Record(Blank, D);
+        Out.Record(Blank, D);
         return;
       case TCellKind::Text:     // texts go through the string table
       case TCellKind::Formula:  // a result is never a formula
@@ -454,22 +488,25 @@ private:
     }
   }
 
-  void WriteLabel(Integer Row, Integer Col, const TCell& Cell, std::uint32_t Index) {
+  void WriteLabel(TStreamWriter& Out, Integer Row, Integer Col, const TCell& Cell, std::uint32_t Index) {
     TRecordData D;
     CellHeader(D, Row, Col, Cell);
     D.U32(Index);
-    FOut.Record(LabelSst, D);
+    Out.Record(LabelSst, D);
   }
 
-  void WriteFormula(Integer Row, Integer Col, const TCell& Cell) {
+  // A formula outside what the format's tokens hold is written as its result.
+  void WriteFormula(TStreamWriter& Out, const TWorksheet& Sheet, Integer Row, Integer Col, const TCell& Cell) {
     const TFormulaCell& Formula = FBook.CellFormula(Cell.FormulaId());
     const TCellValue& Cached = Formula.Cached;
-    auto Tokens = FFormulaTokens.find(Cell.FormulaId());
-    if (Tokens == FFormulaTokens.end()) {
-      if (Cached.Kind == TCellKind::Text) WriteLabel(Row, Col, Cell, FResultIndex.at(Cached.Text));
-      else WriteValue(Row, Col, Cell, Cached);
+    std::vector<TFormulaToken> Tokens;
+    std::vector<Byte> Data;
+    if (!TryParseFormula(Formula.Text, Tokens) || !EncodeBiffFormula(Tokens, Data) || Data.size() > MaxFormulaSize) {
+      if (Cached.Kind == TCellKind::Text) WriteLabel(Out, Row, Col, Cell, ResultIndexOf(Cached.Text, Sheet, Row));
+      else WriteValue(Out, Row, Col, Cell, Cached);
       return;
     }
+    if (Cached.Kind == TCellKind::Text) CheckLength(Cached.Text, Sheet, Row);
     TRecordData D;
     CellHeader(D, Row, Col, Cell);
     bool TextFollows = Cached.Kind == TCellKind::Text && !Cached.Text.empty();
@@ -485,32 +522,16 @@ private:
     }
     D.U16(0);  // flags
     D.U32(0);  // calculation chain
-    D.U16(static_cast<Word>(Tokens->second.size()));
-    D.Bytes(Tokens->second);
-    FOut.Record(Biff::Formula, D);
+    D.U16(static_cast<Word>(Data.size()));
+    D.Bytes(Data);
+    Out.Record(Biff::Formula, D);
     if (TextFollows) {
-      TContinuedWriter String(FOut, FormulaString);
+      TContinuedWriter String(Out, FormulaString);
       String.UnicodeString(Cached.Text);
       String.Finish();
     }
   }
-
-  void WriteCells(const TWorksheet& Sheet, Integer Row) {
-    std::span<const TCell> Cells = Sheet.RowCells(Row);
-    for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col) {
-      const TCell& Cell = Cells[Col - 1];
-      if (Cell.IsBlank()) continue;
-      if (Cell.Kind() == TCellKind::Text) {
-        WriteLabel(Row, Col, Cell, FSstIndex[Cell.TextId()]);
-      } else if (Cell.Kind() == TCellKind::Formula) {
-        WriteFormula(Row, Col, Cell);
-      } else {
-        WriteValue(Row, Col, Cell, Sheet.Value(Row, Col));
-      }
-    }
-  }
-
-  void WriteWindow(const TWorksheet& Sheet, bool Active) {
+  void WriteWindow(TStreamWriter& Out, const TWorksheet& Sheet, bool Active) {
     TRecordData D;
     // Grid lines, headers, zeros, default header colour, outline symbols;
     // the active sheet is selected and shown.
@@ -522,7 +543,7 @@ private:
     D.U16(0);
     D.U16(0);
     D.U32(0);
-    FOut.Record(Window2, D);
+    Out.Record(Window2, D);
 
     const TCellArea& S = Sheet.Selection();
     auto Row = [](Integer R) { return static_cast<Word>(std::min(R, XlsRows) - 1); };
@@ -537,10 +558,10 @@ private:
     D.U16(Row(S.Bottom));
     D.U8(Col(S.Left));
     D.U8(Col(S.Right));
-    FOut.Record(Selection, D);
+    Out.Record(Selection, D);
   }
 
-  void WriteMerges(const TWorksheet& Sheet) {
+  void WriteMerges(TStreamWriter& Out, const TWorksheet& Sheet) {
     std::vector<TCellArea> Merges = Sheet.MergedAreas();
     for (size_t First = 0; First < Merges.size(); First += MergesPerRecord) {
       size_t End = std::min(Merges.size(), First + MergesPerRecord);
@@ -552,12 +573,13 @@ private:
         D.U16(static_cast<Word>(Merges[I].Left - 1));
         D.U16(static_cast<Word>(Merges[I].Right - 1));
       }
-      FOut.Record(MergedCells, D);
+      Out.Record(MergedCells, D);
     }
   }
 
   const TWorkbook& FBook;
-  TStreamWriter FOut;
+  TStreamWriter FOut;  // the globals
+  std::map<const TWorksheet*, std::unique_ptr<TSheetRows>> FSheetRows;
   std::vector<Integer> FXfOf;       // style -> XF number, -1 when unused
   std::vector<Integer> FXfStyles;   // cell XFs in order: their styles
   std::vector<TCellFont> FFonts;
@@ -565,13 +587,14 @@ private:
   std::vector<String> FCustomFormats;
   std::map<String, Integer> FFormatIds;
   TXlsPalette FPalette;
-  std::vector<const String*> FSstStrings;
-  std::vector<std::uint32_t> FSstIndex;  // text id -> string table index
+  TPagedArray<std::string_view> FSstStrings;
+  TPagedArray<std::uint32_t> FSstIndex;  // text id -> string table index
   std::map<String, std::uint32_t> FResultIndex;  // texts of unwritable formulas
   std::uint32_t FSstTotal = 0;
-  std::map<std::uint32_t, std::vector<Byte>> FFormulaTokens;  // by formula id
 };
 
 }  // namespace
 
-std::vector<Byte> WriteXlsStream(const TWorkbook& Workbook) { return TXlsWriter(Workbook).Write(); }
+std::unique_ptr<TFormatWriter> NewXlsWriter(const TWorkbook& Workbook) {
+  return std::make_unique<TXlsWriter>(Workbook);
+}

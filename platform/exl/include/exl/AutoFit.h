@@ -22,7 +22,10 @@ void AutoFitRow(TWorksheet& Sheet, Integer Row, TTextMeasurer& Measurer);
 
 // The stored width Col needs for the widest shown text of its cells
 // (merged cells left out; a wrapped text by its widest line); nothing when
-// the column has no text to show.
+// the column has no text to show. Of rows written out it knows what
+// NoteColumnFit noted.
 std::optional<double> FittedColumnWidth(const TWorksheet& Sheet, Integer Col, TTextMeasurer& Measurer);
+// Notes the widest text of Col in rows FromRow..ToRow, before they are written out.
+void NoteColumnFit(TWorksheet& Sheet, Integer Col, Integer FromRow, Integer ToRow, TTextMeasurer& Measurer);
 // Leaves a column with nothing to show as it is.
 void AutoFitColumn(TWorksheet& Sheet, Integer Col, TTextMeasurer& Measurer);

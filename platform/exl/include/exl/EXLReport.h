@@ -138,7 +138,8 @@ using TEXLFieldValueEvent = TEvent<void(TObject* Sender, const String& FieldName
 // The output sheet, the cell's column and row there and its template row.
 using TEXLCellFormatEvent = TEvent<void(ExcelWorksheet Sheet, Integer Col, Integer Row, Integer TemplateRow)>;
 // Fired once the output sheet is complete, before it is stored; the
-// integers are the number of output rows and of records written.
+// integers are the number of output rows and of records written. Rows
+// already gone to the file (TWorksheet::WrittenRows) cannot be changed.
 using TEXLAfterBuildEvent = TEvent<void(TObject* Sender, ExcelWorksheet Sheet, Integer Rows, Integer Records)>;
 
 class TEXLReport : public TComponent {
@@ -164,6 +165,10 @@ public:
   TEXLDictionary& Dictionary() { return FDictionary; }
   TEXLBands& Bands() { return FBands; }
   ExcelApplication& Application() { return *FApplication; }
+  // Columns (by number) that an OnAfterBuild handler auto-fits. Rows go to
+  // the file as they are finished; these columns' texts are measured on the
+  // way, so the fit still covers every row.
+  std::vector<Integer>& AutoFitColumns() { return FAutoFitColumns; }
 
   TEXLFieldValueEvent OnGetFieldValue;
   TEXLCellFormatEvent OnFormatCell;
@@ -180,7 +185,8 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-  std::unique_ptr<TWorkbook> Build(const String& FileName);
+  // Builds the workbook and stores it as FileName.
+  void Build(const String& FileName);
 
   String FTemplate;
   String FSheetName;
@@ -190,5 +196,6 @@ private:
   TEXLPrintSettings FPrintSettings;
   TEXLDictionary FDictionary;
   TEXLBands FBands;
+  std::vector<Integer> FAutoFitColumns;
   std::unique_ptr<ExcelApplication> FApplication;
 };

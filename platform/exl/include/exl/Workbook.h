@@ -6,16 +6,17 @@
 // characters of the widest digit of the default font, including the cell
 // padding, as files store it (Excel shows it without the padding, see
 // SheetGeometry.h). The workbook owns its sheets; a sheet knows its workbook.
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "exl/CellAddress.h"
 #include "exl/CellStyle.h"
+#include "exl/TextTable.h"
 #include "rtl/Types.h"
 
 enum class TCellKind : Byte { Empty, Text, Number, Boolean, Error, Formula };
@@ -50,31 +51,38 @@ struct TFormulaCell {
   TCellValue Cached;
 };
 
-// One stored cell, 16 bytes: texts and formulas live in the workbook, which
-// resolves the ids (TWorkbook::CellText, TWorkbook::CellFormula).
+// One stored cell, 12 bytes: its kind and style share a word, its value
+// takes two more; texts and formulas live in the workbook, which resolves
+// the ids (TWorkbook::CellText, TWorkbook::CellFormula).
 class TCell {
 public:
-  TCellKind Kind() const { return FKind; }
-  Integer Style() const { return static_cast<Integer>(FStyle); }
-  double Number() const { return FNumber; }
-  bool Boolean() const { return FBoolean; }
-  TCellError Error() const { return FError; }
-  std::uint32_t TextId() const { return FId; }
-  std::uint32_t FormulaId() const { return FId; }
+  TCellKind Kind() const { return static_cast<TCellKind>(FKindStyle & 0xFF); }
+  Integer Style() const { return static_cast<Integer>(FKindStyle >> 8); }
+  double Number() const {
+    double Value;
+    std::memcpy(&Value, FValue, sizeof Value);
+    return Value;
+  }
+  bool Boolean() const { return FValue[0] != 0; }
+  TCellError Error() const { return static_cast<TCellError>(FValue[0]); }
+  std::uint32_t TextId() const { return FValue[0]; }
+  std::uint32_t FormulaId() const { return FValue[0]; }
   // Neither a value nor a style: a file needs no record for it.
-  bool IsBlank() const { return FKind == TCellKind::Empty && FStyle == 0; }
+  bool IsBlank() const { return FKindStyle == 0; }
 
 private:
   friend class TWorksheet;
-  TCellKind FKind = TCellKind::Empty;
-  std::uint32_t FStyle = 0;
-  union {
-    double FNumber = 0;
-    std::uint32_t FId;
-    bool FBoolean;
-    TCellError FError;
-  };
+  void SetKind(TCellKind Kind) { FKindStyle = (FKindStyle & ~0xFFu) | static_cast<Byte>(Kind); }
+  void SetStyle(std::uint32_t Style) { FKindStyle = (Style << 8) | (FKindStyle & 0xFF); }
+  void SetNumber(double Value) { std::memcpy(FValue, &Value, sizeof Value); }
+  void SetWord(std::uint32_t Value) {
+    FValue[0] = Value;
+    FValue[1] = 0;
+  }
+  std::uint32_t FKindStyle = 0;  // the kind in the low byte (Empty is 0), the style above
+  std::uint32_t FValue[2] = {0, 0};
 };
+static_assert(sizeof(TCell) == 12);
 
 class TWorkbook;
 
@@ -136,12 +144,22 @@ public:
   void SetSelection(const TCellArea& Area);
 
   // The last row (column) with a stored cell, a height (a width) or a
-  // merged area; 0 when there is none.
+  // merged area, written rows included; 0 when there is none.
   Integer LastRow() const;
   Integer LastColumn() const;
   // The stored cells of Row from column 1 on, blank ones included; for the
   // file layers.
   std::span<const TCell> RowCells(Integer Row) const;
+
+  // Rows 1..WrittenRows() have gone to the file being written
+  // (TWorkbookWriter) and left the sheet: reading or changing their cells,
+  // heights or merges raises EWorkbookError. Merged areas, widths and the
+  // extent stay known.
+  Integer WrittenRows() const { return FWrittenRows; }
+  // The widest text (in pixels) that written rows showed in Col, for
+  // fitting the column later; noted by whoever writes the rows out.
+  std::optional<double> WrittenTextWidth(Integer Col) const;
+  void NoteWrittenTextWidth(Integer Col, double Pixels);
 
   // Makes rows DestRow... copies of rows FirstRow..LastRow of Source, a
   // sheet of the same workbook (this one too, overlapping or not): values,
@@ -152,26 +170,43 @@ public:
 
 private:
   friend class TWorkbook;
+  friend class TWorkbookWriter;
   struct TRowData {
     std::vector<TCell> Cells;
     std::optional<double> Height;
   };
 
   TWorksheet(TWorkbook& Workbook, String Name);
+  // Raises EWorkbookError for a row already written out.
+  void CheckHeld(Integer Row) const;
+  // The row's data, nullptr when nothing of it is stored.
+  const TRowData* HeldRow(Integer Row) const;
+  TRowData& MaterializeRow(Integer Row);
   const TCell* Find(Integer Row, Integer Col) const;
   TCell& Materialize(Integer Row, Integer Col);
+  // Forgets rows up to Through, which the file holds now.
+  void ForgetRows(Integer Through);
   void StoreValue(TCell& Cell, const TCellValue& Value);
   void RemoveMergesIntersecting(const TCellArea& Area);
   std::vector<TCellArea> MergesIntersecting(const TCellArea& Area) const;
   void AddMerge(const TCellArea& Area);
+  void EraseMerge(const TCellArea& Area);
 
   TWorkbook& FWorkbook;
   String FName;
+  // Rows FWrittenRows + 1 on; those before are in the file.
   std::vector<TRowData> FRows;
+  Integer FWrittenRows = 0;
+  // The extent of the written rows: last row with a cell or a height, last column with a cell.
+  Integer FWrittenLastRow = 0;
+  Integer FWrittenLastColumn = 0;
+  std::vector<double> FWrittenTextWidths;  // per column; < 0 when none
   std::vector<std::optional<double>> FColumnWidths;
   // Keyed by (top, left); FTallestMerge bounds the rows a lookup scans.
   std::map<std::pair<Integer, Integer>, TCellArea> FMerges;
   Integer FTallestMerge = 1;
+  // How many merged areas end in each row (column), for the sheet's extent.
+  std::map<Integer, Integer> FMergeBottoms, FMergeRights;
   double FDefaultRowHeight = 12.75;
   Integer FBaseColumnWidth = 8;
   TCellArea FSelection;
@@ -179,6 +214,9 @@ private:
 
 class TWorkbook {
 public:
+  // What a cell's style number holds.
+  static constexpr Integer MaxStyleCount = 1 << 24;
+
   // No sheets; style 0, the style of unformatted cells, is TCellStyle().
   TWorkbook();
   ~TWorkbook();
@@ -206,7 +244,8 @@ public:
 
   Integer StyleCount() const { return static_cast<Integer>(FStyles.size()); }
   const TCellStyle& Style(Integer Index) const;
-  // The index of the style equal to Style, added when there is none.
+  // The index of the style equal to Style, added when there is none; past
+  // MaxStyleCount styles raises EWorkbookError.
   Integer AddStyle(const TCellStyle& Style);
   // Replaces style 0.
   void SetDefaultStyle(const TCellStyle& Style);
@@ -214,8 +253,10 @@ public:
 
   // Texts and formulas of stored cells, by the ids TCell holds; ids of
   // texts count from 0 to TextCount() - 1.
-  const String& CellText(std::uint32_t Id) const { return FTexts[Id]; }
-  Integer TextCount() const { return static_cast<Integer>(FTexts.size()); }
+  std::string_view CellText(std::uint32_t Id) const { return FTexts.Text(Id); }
+  Integer TextCount() const { return static_cast<Integer>(FTexts.Count()); }
+  // Room for Count more distinct texts, for a caller that knows how many come.
+  void ReserveTexts(Integer Count) { FTexts.Reserve(FTexts.Count() + static_cast<std::uint32_t>(Count)); }
   const TFormulaCell& CellFormula(std::uint32_t Id) const { return FFormulas[Id]; }
 
 private:
@@ -229,7 +270,6 @@ private:
   bool FDate1904 = false;
   std::vector<TCellStyle> FStyles;
   std::map<TCellStyle, Integer> FStyleIndex;
-  std::deque<String> FTexts;
-  std::unordered_map<std::string_view, std::uint32_t> FTextIds;
+  TTextTable FTexts;
   std::deque<TFormulaCell> FFormulas;
 };

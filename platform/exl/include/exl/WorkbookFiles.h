@@ -15,3 +15,28 @@ std::unique_ptr<TWorkbook> LoadWorkbookFromMemory(std::span<const Byte> Data, co
 // target only when complete: a failure never leaves a partial file, and an
 // existing target stays as it was.
 void SaveWorkbook(const TWorkbook& Workbook, const String& FileName);
+
+class TFormatWriter;
+
+// Saves a workbook whose rows are handed over as they are finished, so
+// that a large sheet need not be held whole: the rows go to a temporary
+// file and leave the sheet (TWorksheet::WrittenRows). Shared texts and
+// styles are numbered in the order rows reach the writer: with the sheets
+// handed over in their order, the file is what SaveWorkbook would write.
+// It appears only at Commit.
+class TWorkbookWriter {
+public:
+  // Raises EWorkbookError for an extension that names no format.
+  TWorkbookWriter(TWorkbook& Workbook, const String& FileName);
+  ~TWorkbookWriter();
+  TWorkbookWriter(const TWorkbookWriter&) = delete;
+  TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
+
+  // Rows of Sheet up to Through are final; rows written already are skipped.
+  void WriteRows(TWorksheet& Sheet, Integer Through);
+  void Commit();
+
+private:
+  String FFileName;
+  std::unique_ptr<TFormatWriter> FFormat;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// An anonymous temporary file that rows of a sheet wait in until the file
+// they belong to is assembled; gone when closed.
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "rtl/Types.h"
+
+class TTempFile {
+public:
+  // What names the content in messages ("the rows of sheet X").
+  explicit TTempFile(String What);
+  FILE* Stream() const { return FFile.get(); }
+  void Write(std::span<const Byte> Data);
+  // Hands the content over from the start, in pieces.
+  void ReadBack(const std::function<void(std::span<const Byte>)>& Take) const;
+  long long Size() const;
+
+private:
+  struct TCloser {
+    void operator()(FILE* File) const { std::fclose(File); }
+  };
+  [[noreturn]] void Failed(const char* What) const;
+
+  String FWhat;
+  std::unique_ptr<FILE, TCloser> FFile;
+};
