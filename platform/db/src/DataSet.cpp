@@ -22,7 +22,7 @@ struct TDataSet::TRow {
   const Variant* Values() const noexcept { return reinterpret_cast<const Variant*>(this + 1); }
 };
 
-// The memory rows and the texts read into them are carved from, in blocks
+// The memory rows and their long texts are carved from, in blocks
 // that grow with the rows and go all at once when the rows do; a row deleted
 // before keeps its bytes until then. Reading many rows costs a few
 // allocations, not one per row and text.
@@ -34,19 +34,29 @@ public:
     FUsed = (FUsed + Align - 1) & ~(Align - 1);
     return Take((Bytes + Align - 1) & ~(Align - 1));
   }
+  // Text's bytes for a value in Slot of a row: those kept last for Slot
+  // when the text is the same (rows of reports repeat names, services and
+  // states from the row before), else a copy.
+  std::string_view Share(size_t Slot, std::string_view Text) {
+    if (Slot >= FLastKept.size()) FLastKept.resize(Slot + 1);
+    std::string_view& Last = FLastKept[Slot];
+    if (Last != Text) Last = Keep(Text);
+    return Last;
+  }
+  // Only once no row lives in the blocks.
+  void Release() noexcept {
+    FBlocks.clear();
+    FLastKept.clear();
+    FUsed = FBlockSize = 0;
+  }
+
+private:
   // A copy of Text, living as long as the rows.
   std::string_view Keep(std::string_view Text) {
     char* Chars = static_cast<char*>(Take(Text.size()));
     std::memcpy(Chars, Text.data(), Text.size());
     return {Chars, Text.size()};
   }
-  // Only once no row lives in the blocks.
-  void Release() noexcept {
-    FBlocks.clear();
-    FUsed = FBlockSize = 0;
-  }
-
-private:
   void* Take(size_t Bytes) {
     if (FBlocks.empty() || FUsed + Bytes > FBlockSize) {
       FBlockSize = std::max(Bytes, FBlocks.empty() ? FirstBlock : std::min(FBlockSize * 2, LargestBlock));
@@ -61,6 +71,7 @@ private:
 
   static constexpr size_t FirstBlock = 4096, LargestBlock = size_t(1) << 20;
   std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
+  std::vector<std::string_view> FLastKept;  // per slot
   size_t FBlockSize = 0, FUsed = 0;
 };
 
@@ -77,6 +88,11 @@ TDataSet::TRow* TDataSet::MakeRow() {
   TRow* Row = new (Memory) TRow{FNextRowId++, 0, Count};
   std::uninitialized_fill_n(Row->Values(), Count, Null());
   return Row;
+}
+
+Variant TDataSet::RowText(Integer Slot, std::string_view Text) {
+  if (Text.size() <= Variant::InlineText) return Variant(Text);
+  return Variant::OverText(FRowBlocks->Share(static_cast<size_t>(Slot), Text));
 }
 
 void TDataSet::DropRows() {
@@ -366,17 +382,17 @@ const Variant& TDataSet::FieldData(const TField& Field) {
   return Values ? Values[Field.FSlot] : NoValue;
 }
 
-void TDataSet::SetFieldData(TField& Field, const Variant& Value) {
+void TDataSet::SetFieldData(TField& Field, Variant&& Value) {
   if (!Active() || Field.FSlot < 0) DatabaseError("Dataset not in edit or insert mode", this);
   if (FState == dsCalcFields) {
     if (Field.FieldKind() != fkCalculated) DatabaseError("Dataset not in edit or insert mode", this);
-    FScanValues[Field.FSlot] = Value;
+    FScanValues[Field.FSlot] = std::move(Value);
     return;
   }
   CheckEditing();
   if (Field.ReadOnly() && Field.FieldKind() == fkData)
     DatabaseError("Field '" + Field.DisplayName() + "' cannot be modified");
-  FBuffer[Field.FSlot] = Value;
+  FBuffer[Field.FSlot] = std::move(Value);
   FModified = true;
   if (Field.FieldKind() == fkData) CalculateFields(FBuffer.data());
   if (Field.OnChange) Field.OnChange(&Field);
@@ -441,7 +457,7 @@ bool TDataSet::AppendSourceRows(TSourceRows& Source, Integer Max) {
       if (Slot < 0) continue;
       Variant& Value = Row->Values()[Slot];
       std::string_view Text;
-      if (Source.ReadText(static_cast<Integer>(Column), Text)) Value = Variant::OverText(FRowBlocks->Keep(Text));
+      if (Source.ReadText(static_cast<Integer>(Column), Text)) Value = RowText(Slot, Text);
       else Source.ReadColumn(static_cast<Integer>(Column), Value);
       const TField* Field = FFields.FList[Slot];
       if (!Field->Keeps(Value)) Value = Field->Convert(Value);
@@ -745,7 +761,12 @@ void TDataSet::Post() {
     FRows.insert(FRows.begin() + static_cast<std::ptrdiff_t>(FInsertAt), std::move(New));
     Renumber(FInsertAt);
   }
-  std::move(FBuffer.begin(), FBuffer.end(), Row->Values());
+  // Long texts go into the row blocks, not each into an allocation of its own.
+  Variant* Values = Row->Values();
+  for (Integer Slot = 0; Slot < Row->Count; ++Slot) {
+    Variant& Value = FBuffer[static_cast<size_t>(Slot)];
+    Values[Slot] = Value.Type() == varString ? RowText(Slot, Value.TextView()) : std::move(Value);
+  }
   Row->Calculated = false;
   FBuffer.clear();
   FEditRow = nullptr;

@@ -96,9 +96,9 @@ const Variant& TField::Stored() const {
   return FDataSet->FieldData(*this);
 }
 
-void TField::SetStored(const Variant& Value) {
+void TField::SetStored(Variant Value) {
   if (!FDataSet) DatabaseError("Field '" + DisplayName() + "' has no dataset");
-  FDataSet->SetFieldData(*this, Value);
+  FDataSet->SetFieldData(*this, std::move(Value));
 }
 
 bool TField::IsNull() const {
@@ -192,17 +192,18 @@ bool FitsIn(std::string_view Text, Integer Size) {
   return Size <= 0 || Text.size() <= size_t(Size) || Length(Text) <= Size;
 }
 
-// Text cut to Size characters (0: no limit); one that fits is not copied again.
-String FitText(String Text, Integer Size) {
-  if (!FitsIn(Text, Size)) return Copy(Text, 1, Size);
-  return Text;
+// Text cut to Size characters (0: no limit), copied once into the value.
+Variant FitText(std::string_view Text, Integer Size) {
+  if (!FitsIn(Text, Size)) return Variant(Copy(String(Text), 1, Size));
+  return Variant(Text);
 }
 
 }  // namespace
 
 Variant TStringField::Convert(const Variant& Value) const {
   if (VarIsNull(Value) || VarIsEmpty(Value)) return Null();
-  return Variant(FitText(Value.AsString(), Size()));
+  if (Value.Type() == varString) return FitText(Value.TextView(), Size());
+  return FitText(Value.AsString(), Size());
 }
 
 bool TStringField::KeepsValue(const Variant& Value) const {
@@ -220,7 +221,7 @@ bool TStringField::GetAsBoolean(const Variant& Stored) const {
   return !S.empty() && (S[0] == 'T' || S[0] == 't' || S[0] == 'Y' || S[0] == 'y');
 }
 
-Variant TStringField::FromString(const String& Value) const { return Variant(FitText(Value, Size())); }
+Variant TStringField::FromString(const String& Value) const { return FitText(Value, Size()); }
 
 Variant TStringField::FromInteger(Integer Value) const { return FromString(IntToStr(Value)); }
 Variant TStringField::FromFloat(double Value) const { return FromString(FloatToStr(Value)); }

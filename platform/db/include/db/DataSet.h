@@ -261,7 +261,7 @@ private:
 
   // Fields.
   const Variant& FieldData(const TField& Field);
-  void SetFieldData(TField& Field, const Variant& Value);
+  void SetFieldData(TField& Field, Variant&& Value);
   void FieldDestroyed(TField* Field);
   void BindFields();
   void ReleaseFields();
@@ -272,6 +272,8 @@ private:
   Variant* CurrentValues();
   void CalculateFields(Variant* Values);
   TRow* MakeRow();
+  // A text value for Slot of a row: a long one lies in the row blocks.
+  Variant RowText(Integer Slot, std::string_view Text);
   // Every row goes, and the memory they had with them.
   void DropRows();
   void EnsureCalculated(TRow& Row);

@@ -154,7 +154,7 @@ private:
   friend class TFields;
 
   const Variant& Stored() const;
-  void SetStored(const Variant& Value);
+  void SetStored(Variant Value);
   void CheckOffers(TAccess Access) const;
 
   TDataSet* FDataSet = nullptr;

@@ -57,6 +57,8 @@ public:
   // (the rows of a data set) that keep the bytes alive and unchanged for as
   // long as the variant, or one moved from it, lives. Copies own their bytes.
   static Variant OverText(std::string_view Text);
+  // Texts of up to this many bytes lie inside the variant, whatever made it.
+  static constexpr std::uint32_t InlineText = sizeof(Int64);
 
   // Inline: rows of data sets copy, move and drop variants by the million.
   Variant(const Variant& Other)
@@ -126,7 +128,6 @@ private:
   friend std::vector<Byte> VarRawBytes(const Variant& V);
 
   struct TArrayPayload;
-  static constexpr std::uint32_t InlineText = sizeof(Int64);
 
   Variant(TVarType Type, std::string_view Text);
   std::string_view Text() const noexcept { return {FLength <= InlineText ? FValue.Inline : FValue.Chars, FLength}; }
