@@ -1,6 +1,7 @@
 #include "db/DataSet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -11,12 +12,13 @@
 
 // A row and its values, one per field slot (calculated ones included), lie
 // together in the data set's row blocks: large data sets pay no more per
-// row than that.
+// row than that and a header of 16 bytes. Positions are 32-bit, as record
+// numbers are.
 struct TDataSet::TRow {
   Int64 Id;
-  size_t Order;  // position in FRows
-  Integer Count;
-  bool Calculated = false;
+  std::uint32_t Order;  // position in FRows
+  std::uint32_t Count : 31;
+  std::uint32_t Calculated : 1 = 0;
 
   Variant* Values() noexcept { return reinterpret_cast<Variant*>(this + 1); }
   const Variant* Values() const noexcept { return reinterpret_cast<const Variant*>(this + 1); }
@@ -28,25 +30,30 @@ struct TDataSet::TRow {
 // allocations, not one per row and text.
 class TDataSet::TRowBlocks {
 public:
+  // Memory for a row and its values.
   void* Allocate(size_t Bytes) {
-    static_assert(alignof(TRow) <= alignof(std::max_align_t));
-    constexpr size_t Align = alignof(std::max_align_t);
+    constexpr size_t Align = std::max(alignof(TRow), alignof(Variant));
+    static_assert(Align <= alignof(std::max_align_t));
     FUsed = (FUsed + Align - 1) & ~(Align - 1);
     return Take((Bytes + Align - 1) & ~(Align - 1));
   }
-  // Text's bytes for a value in Slot of a row: those kept last for Slot
-  // when the text is the same (rows of reports repeat names, services and
-  // states from the row before), else a copy.
+  // Text's bytes for a value in Slot of a row: those of one of the last
+  // texts kept for Slot when it is the same (rows of reports repeat names,
+  // services and states of few kinds), else a copy.
   std::string_view Share(size_t Slot, std::string_view Text) {
-    if (Slot >= FLastKept.size()) FLastKept.resize(Slot + 1);
-    std::string_view& Last = FLastKept[Slot];
-    if (Last != Text) Last = Keep(Text);
-    return Last;
+    if (Slot >= FRecent.size()) FRecent.resize(Slot + 1);
+    TRecentTexts& Recent = FRecent[Slot];
+    for (std::string_view Kept : Recent.Texts)
+      if (Kept == Text) return Kept;
+    std::string_view Kept = Keep(Text);
+    Recent.Texts[Recent.Next] = Kept;
+    Recent.Next = (Recent.Next + 1) % Recent.Texts.size();
+    return Kept;
   }
   // Only once no row lives in the blocks.
   void Release() noexcept {
     FBlocks.clear();
-    FLastKept.clear();
+    FRecent.clear();
     FUsed = FBlockSize = 0;
   }
 
@@ -71,7 +78,11 @@ private:
 
   static constexpr size_t FirstBlock = 4096, LargestBlock = size_t(1) << 20;
   std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
-  std::vector<std::string_view> FLastKept;  // per slot
+  struct TRecentTexts {
+    std::array<std::string_view, 8> Texts;
+    size_t Next = 0;  // the one to replace
+  };
+  std::vector<TRecentTexts> FRecent;  // per slot
   size_t FBlockSize = 0, FUsed = 0;
 };
 
@@ -82,10 +93,10 @@ void TDataSet::TRowFree::operator()(TRow* Row) const noexcept {
 
 // A row of Null values with the next id, not yet placed.
 TDataSet::TRow* TDataSet::MakeRow() {
-  static_assert(sizeof(TRow) % alignof(Variant) == 0);
+  static_assert(sizeof(TRow) == 16 && sizeof(TRow) % alignof(Variant) == 0);
   Integer Count = FFields.Count();
   void* Memory = FRowBlocks->Allocate(sizeof(TRow) + sizeof(Variant) * static_cast<size_t>(Count));
-  TRow* Row = new (Memory) TRow{FNextRowId++, 0, Count};
+  TRow* Row = new (Memory) TRow{FNextRowId++, 0, static_cast<std::uint32_t>(Count)};
   std::uninitialized_fill_n(Row->Values(), Count, Null());
   return Row;
 }
@@ -451,7 +462,7 @@ bool TDataSet::AppendSourceRows(TSourceRows& Source, Integer Max) {
   for (Integer N = 0; N < Max; ++N) {
     if (!Source.HasRow()) return false;
     std::unique_ptr<TRow, TRowFree> Row(MakeRow());
-    Row->Order = FRows.size();
+    Row->Order = static_cast<std::uint32_t>(FRows.size());
     for (size_t Column = 0; Column < FColumnSlots.size(); ++Column) {
       Integer Slot = FColumnSlots[Column];
       if (Slot < 0) continue;
@@ -570,7 +581,7 @@ void TDataSet::SettleOrder() const {
 }
 
 void TDataSet::Renumber(size_t From) {
-  for (size_t I = From; I < FRows.size(); ++I) FRows[I]->Order = I;
+  for (size_t I = From; I < FRows.size(); ++I) FRows[I]->Order = static_cast<std::uint32_t>(I);
 }
 
 void TDataSet::FetchMore() {
@@ -763,7 +774,7 @@ void TDataSet::Post() {
   }
   // Long texts go into the row blocks, not each into an allocation of its own.
   Variant* Values = Row->Values();
-  for (Integer Slot = 0; Slot < Row->Count; ++Slot) {
+  for (Integer Slot = 0; Slot < Integer(Row->Count); ++Slot) {
     Variant& Value = FBuffer[static_cast<size_t>(Slot)];
     Values[Slot] = Value.Type() == varString ? RowText(Slot, Value.TextView()) : std::move(Value);
   }
