@@ -128,6 +128,31 @@ TEST(ClientDataSet, CreatesOnlyWhenClosedAndEmptiesOnRequest) {
   EXPECT_EQ(DS->FieldDefs().Count(), 6);
 }
 
+// Long texts that repeat are kept once for the rows that hold them: each row
+// still reads its own, after edits, past many other texts and after the rows
+// were dropped and the same texts came again.
+TEST(ClientDataSet, RepeatedLongTextsStayEachRowsOwn) {
+  auto DS = MakeTable("DS", {{"NAME", ftString, 40}}, {});
+  auto Text = [](int K) { return "long client name number " + IntToStr(K % 11); };
+  String Expected;
+  for (int Round = 0; Round < 2; ++Round) {
+    for (int K = 0; K < 30; ++K) {
+      DS->Append();
+      DS->FieldByName("NAME")->SetAsString(Text(K));
+      DS->Post();
+    }
+    DS->SetRecNo(2);
+    DS->Edit();
+    DS->FieldByName("NAME")->SetAsString("an edited name, longer than inline");
+    DS->Post();
+    Expected.clear();
+    for (int K = 0; K < 30; ++K) Expected += (K ? "," : "") + (K == 1 ? "an edited name, longer than inline" : Text(K));
+    EXPECT_EQ(Column(*DS, "NAME"), Expected) << "round " << Round;
+    DS->Close();
+    DS->CreateDataSet();
+  }
+}
+
 // The report data set of the coupon form: persistent fields of the form,
 // one of them calculated and without a handler.
 TEST(ClientDataSet, PersistentFieldsGiveTheDefinitionsAndCutLongTexts) {
