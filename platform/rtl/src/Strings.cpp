@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
@@ -307,7 +308,12 @@ bool TryStrToFloat(const String& S, double& Value) {
   return Error == std::errc() && End == Plain.data() + Plain.size();
 }
 
-String FloatToStr(double Value) { return FloatToStrF(Value, ffGeneral, 15, 0); }
+String FloatToStr(double Value) {
+  // Whole numbers of up to 15 digits, ids read from number columns above
+  // all, look the same in the general format: no rounding is needed.
+  if (Value != 0 && std::fabs(Value) < 1e15 && std::trunc(Value) == Value) return IntToStr(static_cast<Int64>(Value));
+  return FloatToStrF(Value, ffGeneral, 15, 0);
+}
 
 bool StrToBool(const String& S) {
   bool Value;
