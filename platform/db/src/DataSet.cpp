@@ -12,8 +12,8 @@
 
 // A row and its values, one per field slot (calculated ones included), lie
 // together in the data set's row blocks: large data sets pay no more per
-// row than that and a header of 16 bytes. Positions are 32-bit, as record
-// numbers are.
+// row than that, behind a header of 16 bytes. Positions are 32-bit, as
+// record numbers are.
 struct TDataSet::TRow {
   Int64 Id;
   std::uint32_t Order;  // position in FRows
