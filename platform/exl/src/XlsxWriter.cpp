@@ -534,8 +534,7 @@ private:
     X.Close();
   }
 
-  static void TextElement(TXmlPart& X, std::string_view View) {
-    String Text(View);
+  static void TextElement(TXmlPart& X, const String& Text) {
     X.Start("t");
     if (NeedsPreserve(Text)) X.Attr("xml:space", "preserve");
     X.Text(EscapedText(Text));
