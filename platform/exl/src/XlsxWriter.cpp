@@ -107,6 +107,29 @@ bool NeedsPreserve(const String& Text) {
   return !Text.empty() && (Text.front() == ' ' || Text.back() == ' ' || Text.find_first_of("\n\t\r") != String::npos);
 }
 
+// Text content escaped as the XML library escapes it in elements.
+void AppendXmlText(String& Out, std::string_view Text) {
+  for (char C : Text) {
+    switch (C) {
+      case '<': Out += "&lt;"; break;
+      case '>': Out += "&gt;"; break;
+      case '&': Out += "&amp;"; break;
+      case '"': Out += "&quot;"; break;
+      case '\r': Out += "&#13;"; break;
+      default: Out += C;
+    }
+  }
+}
+
+// A shared string's <si> element, built by hand: the shared strings of a
+// large sheet are many, and each through the XML library costs more than
+// the rest of its writing.
+void AppendStringItem(String& Out, const String& Text) {
+  Out += NeedsPreserve(Text) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+  AppendXmlText(Out, EscapedText(Text));
+  Out += "</t></si>";
+}
+
 // The archive's parts, folders made as the paths need them.
 class TArchive {
 public:
@@ -178,7 +201,6 @@ public:
     Check(xmlTextWriterWriteAttribute(FWriter, Xml(Name), Xml(Value.c_str())));
   }
   void Attr(const char* Name, Integer Value) { Attr(Name, std::to_string(Value)); }
-  void Text(const String& Value) { Check(xmlTextWriterWriteString(FWriter, Xml(Value.c_str()))); }
   void Empty(const char* Name) {
     Start(Name);
     End();
@@ -304,6 +326,8 @@ private:
 
   // Shared strings are numbered in the order the rows show them.
   void CollectStrings(std::span<const TCell> Cells) {
+    String& Items = FStringItems;
+    Items.clear();
     for (const TCell& Cell : Cells) {
       if (Cell.Kind() != TCellKind::Text) continue;
       ++FStringTotal;
@@ -311,11 +335,9 @@ private:
       std::uint32_t& Index = FStringIndex[Cell.TextId()];
       if (Index != UINT32_MAX) continue;
       Index = FStringCount++;
-      TXmlPart& X = FStrings.Part();
-      X.Start("si");
-      TextElement(X, FBook.CellText(Cell.TextId()));
-      X.End();
+      AppendStringItem(Items, FBook.CellText(Cell.TextId()));
     }
+    FStrings.Part().Markup(Items);
   }
 
   void WriteContentTypes() {
@@ -534,12 +556,6 @@ private:
     X.Close();
   }
 
-  static void TextElement(TXmlPart& X, const String& Text) {
-    X.Start("t");
-    if (NeedsPreserve(Text)) X.Attr("xml:space", "preserve");
-    X.Text(EscapedText(Text));
-    X.End();
-  }
 
   void WriteSheet(const TWorksheet& Sheet, Integer Index) {
     TXmlPart X(*FArchive, "xl/worksheets/sheet" + std::to_string(Index + 1) + ".xml");
@@ -732,6 +748,7 @@ private:
   std::vector<std::pair<Integer, String>> FCustomFormats;
   TPagedArray<std::uint32_t> FStringIndex;  // text id -> shared string index
   TPartBody FStrings{"the shared strings"};  // their <si> elements, in order
+  String FStringItems;                       // those a row brings
   std::uint32_t FStringCount = 0;
   Int64 FStringTotal = 0;
 };
