@@ -11,6 +11,7 @@
 #include "FormatWriter.h"
 #include "Gsf.h"
 #include "TempFile.h"
+#include "TextNumbers.h"
 #include "Unicode.h"
 #include "XlsPalette.h"
 #include "exl/PagedArray.h"
@@ -245,9 +246,11 @@ private:
   // show them.
   std::uint32_t SstIndexOf(std::uint32_t TextId, const TWorksheet& Sheet, Integer Row) {
     ++FSstTotal;
-    FSstIndex.resize(TextId + size_t(1), UINT32_MAX);
-    std::uint32_t& Index = FSstIndex[TextId];
-    if (Index == UINT32_MAX) Index = AddString(TextId, FBook.CellText(TextId), Sheet, Row);
+    std::uint32_t Index = FSstIndex.Find(TextId);
+    if (Index == TTextNumbers::None) {
+      Index = AddString(TextId, FBook.CellText(TextId), Sheet, Row);
+      FSstIndex.Add(TextId, Index);
+    }
     return Index;
   }
 
@@ -600,7 +603,7 @@ private:
   // texts are fewer than 2^31 of them.
   static constexpr std::uint32_t ResultSource = 0x80000000;
   TPagedArray<std::uint32_t> FSstSources;
-  TPagedArray<std::uint32_t> FSstIndex;  // text id -> string table index
+  TTextNumbers FSstIndex;     // text id -> string table index
   std::map<String, std::uint32_t> FResultIndex;  // texts of unwritable formulas
   std::vector<const String*> FResults;           // its keys, in the order added
   std::uint32_t FSstTotal = 0;

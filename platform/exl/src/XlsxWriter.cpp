@@ -12,8 +12,8 @@
 #include "FormatWriter.h"
 #include "Gsf.h"
 #include "TempFile.h"
+#include "TextNumbers.h"
 #include "Unicode.h"
-#include "exl/PagedArray.h"
 #include "exl/WorkbookError.h"
 
 namespace {
@@ -331,10 +331,8 @@ private:
     for (const TCell& Cell : Cells) {
       if (Cell.Kind() != TCellKind::Text) continue;
       ++FStringTotal;
-      FStringIndex.resize(Cell.TextId() + size_t(1), UINT32_MAX);
-      std::uint32_t& Index = FStringIndex[Cell.TextId()];
-      if (Index != UINT32_MAX) continue;
-      Index = FStringCount++;
+      if (FStringNumbers.Find(Cell.TextId()) != TTextNumbers::None) continue;
+      FStringNumbers.Add(Cell.TextId(), FStringCount++);
       AppendStringItem(Items, FBook.CellText(Cell.TextId()));
     }
     FStrings.Part().Markup(Items);
@@ -699,7 +697,7 @@ private:
     }
     Markup += "><v>";
     switch (Cell.Kind()) {
-      case TCellKind::Text: AppendInteger(Markup, FStringIndex[Cell.TextId()]); break;
+      case TCellKind::Text: AppendInteger(Markup, FStringNumbers.Find(Cell.TextId())); break;
       case TCellKind::Number:
         if (std::isfinite(Cell.Number())) AppendNumber(Markup, Cell.Number());
         else Markup += CellErrorText(TCellError::Num);
@@ -746,7 +744,7 @@ private:
   TTable<TCellBorders> FBorders;
   std::map<String, Integer> FFormatIds;
   std::vector<std::pair<Integer, String>> FCustomFormats;
-  TPagedArray<std::uint32_t> FStringIndex;  // text id -> shared string index
+  TTextNumbers FStringNumbers;  // text id -> shared string index
   TPartBody FStrings{"the shared strings"};  // their <si> elements, in order
   String FStringItems;                       // those a row brings
   std::uint32_t FStringCount = 0;
