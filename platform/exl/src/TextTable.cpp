@@ -16,7 +16,11 @@ constexpr size_t PieceSize = 256 * 1024;
 constexpr size_t CacheSize = 4096;
 constexpr size_t LongestCached = 128;
 
-std::uint32_t HashOf(std::string_view Text) { return static_cast<std::uint32_t>(std::hash<std::string_view>()(Text)); }
+size_t HashOf(std::string_view Text) { return std::hash<std::string_view>()(Text); }
+
+// The bits of a hash kept per text: the top ones, as the index's slot
+// comes from the bottom ones.
+std::uint16_t TagOf(size_t Hash) { return static_cast<std::uint16_t>(Hash >> (8 * sizeof(size_t) - 16)); }
 
 // Slots for Count texts: at most three quarters used, so probes stay short.
 bool Crowded(size_t Count, size_t Slots) { return Count * 4 > Slots * 3; }
@@ -28,8 +32,15 @@ TTextTable::TTextTable() : FSlots(InitialSlots), FCache(CacheSize) {}
 TTextTable::~TTextTable() = default;
 
 std::uint32_t TTextTable::Length(std::uint32_t Id) const {
-  std::uint32_t End = Id + 1 < FEntries.size() ? FEntries[Id + 1].Place : FEnd;
-  return End - FEntries[Id].Place;
+  if (FLengths[Id] != LongText) return FLengths[Id];
+  auto Found = std::lower_bound(FLongLengths.begin(), FLongLengths.end(), std::pair(Id, std::uint32_t(0)));
+  return Found->second;
+}
+
+std::uint32_t TTextTable::Place(std::uint32_t Id) const {
+  std::uint32_t Place = FGroupPlaces[Id / GroupSize];
+  for (std::uint32_t Before = Id - Id % GroupSize; Before < Id; ++Before) Place += Length(Before);
+  return Place;
 }
 
 std::string_view TTextTable::Stored(std::uint32_t Place, std::uint32_t Length, bool Onward) const {
@@ -45,43 +56,60 @@ std::string_view TTextTable::Stored(std::uint32_t Place, std::uint32_t Length, b
   return std::string_view(FWindow).substr(0, Length);
 }
 
-String TTextTable::Text(std::uint32_t Id) const { return String(Stored(FEntries[Id].Place, Length(Id), true)); }
+String TTextTable::Text(std::uint32_t Id) const { return String(Stored(Place(Id), Length(Id), true)); }
 
-void TTextTable::Remember(std::uint32_t Id, std::string_view Text) const {
+void TTextTable::Remember(std::uint32_t Id, std::string_view Text, size_t Hash) const {
   if (Text.size() > LongestCached) return;
-  TCached& Cached = FCache[FEntries[Id].Hash % CacheSize];
+  TCached& Cached = FCache[Hash % CacheSize];
   Cached.Id = Id;
   Cached.Text.assign(Text);
 }
 
-bool TTextTable::Holds(std::uint32_t Id, std::string_view Text) const {
+bool TTextTable::Holds(std::uint32_t Id, std::string_view Text, size_t Hash) const {
   if (Length(Id) != Text.size()) return false;
-  const TCached& Cached = FCache[FEntries[Id].Hash % CacheSize];
+  const TCached& Cached = FCache[Hash % CacheSize];
   if (Cached.Id == Id) return Cached.Text == Text;
-  if (Stored(FEntries[Id].Place, Length(Id), false) != Text) return false;
-  Remember(Id, Text);
+  if (Stored(Place(Id), Length(Id), false) != Text) return false;
+  Remember(Id, Text, Hash);
   return true;
 }
 
-void TTextTable::Append(std::string_view Text) {
+void TTextTable::Add(std::string_view Text, size_t Hash) {
   if (Text.size() > UINT32_MAX - FEnd) throw EWorkbookError("The workbook holds more texts than it can keep");
+  auto Size = static_cast<std::uint32_t>(Text.size());
+  if (!FTail.empty() && FTail.size() + Size > PieceSize) {
+    if (!FFile) FFile = std::make_unique<TTempFile>("the texts of the workbook");
+    FFile->Write(std::span(reinterpret_cast<const Byte*>(FTail.data()), FTail.size()));
+    FTail.clear();
+    FTailPlace = FEnd;
+  }
+  auto Id = Count();
+  if (Id % GroupSize == 0) FGroupPlaces.push_back(FEnd);
+  FTags.push_back(TagOf(Hash));
+  if (Size < LongText) {
+    FLengths.push_back(static_cast<std::uint8_t>(Size));
+  } else {
+    FLengths.push_back(LongText);
+    FLongLengths.emplace_back(Id, Size);
+  }
+  // Grown by at most a piece at a time: a tail twice its size would sit idle.
+  if (FTail.capacity() < FTail.size() + Size)
+    FTail.reserve(std::max(FTail.size() + Size, std::min(PieceSize, 2 * FTail.capacity())));
   FTail.append(Text);
-  FEnd += static_cast<std::uint32_t>(Text.size());
-  if (FTail.size() < PieceSize) return;
-  if (!FFile) FFile = std::make_unique<TTempFile>("the texts of the workbook");
-  FFile->Write(std::span(reinterpret_cast<const Byte*>(FTail.data()), FTail.size()));
-  FTail.clear();
-  FTailPlace = FEnd;
+  FEnd += Size;
 }
 
+// Hashes are not kept whole, so the texts are read back, in order, to place them.
 void TTextTable::Rehash(size_t Slots) {
   std::vector<std::uint32_t> Table(Slots);
   size_t Mask = Slots - 1;
-  for (std::uint32_t Old : FSlots) {
-    if (!Old) continue;
-    size_t Slot = FEntries[Old - 1].Hash & Mask;
+  std::uint32_t Place = 0;
+  for (std::uint32_t Id = 0; Id < Count(); ++Id) {
+    std::uint32_t Length = this->Length(Id);
+    size_t Slot = HashOf(Stored(Place, Length, true)) & Mask;
+    Place += Length;
     while (Table[Slot]) Slot = (Slot + 1) & Mask;
-    Table[Slot] = Old;
+    Table[Slot] = Id + 1;
   }
   FSlots = std::move(Table);
 }
@@ -94,18 +122,17 @@ void TTextTable::Reserve(std::uint32_t Count) {
 
 std::uint32_t TTextTable::Intern(std::string_view Text) {
   size_t Mask = FSlots.size() - 1;
-  std::uint32_t Hash = HashOf(Text);
+  size_t Hash = HashOf(Text);
+  std::uint16_t Tag = TagOf(Hash);
   size_t Slot = Hash & Mask;
   for (; FSlots[Slot]; Slot = (Slot + 1) & Mask) {
     std::uint32_t Id = FSlots[Slot] - 1;
-    if (FEntries[Id].Hash == Hash && Holds(Id, Text)) return Id;
+    if (FTags[Id] == Tag && Holds(Id, Text, Hash)) return Id;
   }
-  auto Id = static_cast<std::uint32_t>(FEntries.size());
-  std::uint32_t Place = FEnd;
-  Append(Text);
-  FEntries.push_back({Hash, Place});
+  std::uint32_t Id = Count();
+  Add(Text, Hash);
   FSlots[Slot] = Id + 1;
-  Remember(Id, Text);
-  if (Crowded(FEntries.size(), FSlots.size())) Rehash(FSlots.size() * 2);
+  Remember(Id, Text, Hash);
+  if (Crowded(Count(), FSlots.size())) Rehash(FSlots.size() * 2);
   return Id;
 }

@@ -2,14 +2,14 @@
 // Interned texts: each distinct text is stored once and named by an id
 // counting from 0 in the order texts were first seen. The texts wait in a
 // temporary file, a recent stretch of them in memory; memory keeps per text
-// only its hash and place, and an open-addressing index of ids, about 16
-// bytes a text for a table of millions of them. A small cache of short
-// texts met lately keeps the common repeats (states, services) from
-// reading the file.
+// a part of its hash and its length, the place of every 16th text, and an
+// open-addressing index of ids: under 10 bytes a text for a table of
+// millions of them. A small cache of short texts met lately keeps the
+// common repeats (states, services) from reading the file.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exl/PagedArray.h"
@@ -30,29 +30,32 @@ public:
   // Reads the file for a text no longer in memory; reading texts in the
   // order of their ids reads it in large pieces.
   String Text(std::uint32_t Id) const;
-  std::uint32_t Count() const { return static_cast<std::uint32_t>(FEntries.size()); }
+  std::uint32_t Count() const { return static_cast<std::uint32_t>(FLengths.size()); }
   // Makes room in the index for Count texts in all without growing it again.
   void Reserve(std::uint32_t Count);
 
 private:
-  struct TEntry {
-    std::uint32_t Hash;
-    std::uint32_t Place;  // offset in the stored texts; a text ends where the next begins
-  };
   struct TCached {
     std::uint32_t Id = UINT32_MAX;
     String Text;
   };
+  static constexpr std::uint32_t GroupSize = 16;  // texts a kept place covers
+  static constexpr std::uint8_t LongText = 255;    // a length kept in FLongLengths
+
   std::uint32_t Length(std::uint32_t Id) const;
+  std::uint32_t Place(std::uint32_t Id) const;
   // Length bytes of the stored texts from Place, valid until the next read.
   std::string_view Stored(std::uint32_t Place, std::uint32_t Length, bool Onward) const;
-  bool Holds(std::uint32_t Id, std::string_view Text) const;
-  void Append(std::string_view Text);
-  void Remember(std::uint32_t Id, std::string_view Text) const;
+  bool Holds(std::uint32_t Id, std::string_view Text, size_t Hash) const;
+  void Add(std::string_view Text, size_t Hash);
+  void Remember(std::uint32_t Id, std::string_view Text, size_t Hash) const;
   void Rehash(size_t Slots);
 
-  TPagedArray<TEntry> FEntries;  // by id
-  std::vector<std::uint32_t> FSlots;  // id + 1; 0 is a free slot
+  TPagedArray<std::uint16_t> FTags;      // by id: the top of its hash
+  TPagedArray<std::uint8_t> FLengths;    // by id, LongText from 255 bytes on
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> FLongLengths;  // id and length, by id
+  TPagedArray<std::uint32_t> FGroupPlaces;  // of ids 0, 16, 32, ... in the stored texts
+  std::vector<std::uint32_t> FSlots;        // id + 1; 0 is a free slot
   std::uint32_t FEnd = 0;  // of the stored texts
   // The stored texts from FTailPlace on, not yet in the file.
   String FTail;
