@@ -12,7 +12,7 @@ namespace {
 constexpr size_t InitialSlots = 1024;
 // The stored texts go to the file in pieces of this size, and are read
 // back in pieces of this size when read in order.
-constexpr size_t PieceSize = 256 * 1024;
+constexpr size_t PieceSize = 128 * 1024;
 constexpr size_t CacheSize = 4096;
 constexpr size_t LongestCached = 128;
 
@@ -44,16 +44,17 @@ std::uint32_t TTextTable::Place(std::uint32_t Id) const {
 }
 
 std::string_view TTextTable::Stored(std::uint32_t Place, std::uint32_t Length, bool Onward) const {
-  if (Place >= FTailPlace) return std::string_view(FTail).substr(Place - FTailPlace, Length);
+  if (Place >= FTailPlace) return std::string_view(FTail.data() + (Place - FTailPlace), Length);
   if (Place >= FWindowPlace && Place - FWindowPlace + Length <= FWindow.size())
-    return std::string_view(FWindow).substr(Place - FWindowPlace, Length);
+    return std::string_view(FWindow.data() + (Place - FWindowPlace), Length);
   // Texts read in order of their ids come in pieces; a text looked up on
   // its own is read alone.
   size_t Size = Onward ? std::max<size_t>(Length, std::min<size_t>(PieceSize, FTailPlace - Place)) : Length;
+  FWindow.reserve(Size);  // exactly: a window grown by doubling would sit half idle
   FWindow.resize(Size);
   FWindowPlace = Place;
   FFile->ReadAt(Place, std::span(reinterpret_cast<Byte*>(FWindow.data()), Size));
-  return std::string_view(FWindow).substr(0, Length);
+  return std::string_view(FWindow.data(), Length);
 }
 
 String TTextTable::Text(std::uint32_t Id) const { return String(Stored(Place(Id), Length(Id), true)); }
@@ -92,26 +93,29 @@ void TTextTable::Add(std::string_view Text, size_t Hash) {
     FLengths.push_back(LongText);
     FLongLengths.emplace_back(Id, Size);
   }
-  // Grown by at most a piece at a time: a tail twice its size would sit idle.
+  // Grown by doubling up to a piece and no further: a tail twice the size
+  // of a piece would sit half idle.
   if (FTail.capacity() < FTail.size() + Size)
     FTail.reserve(std::max(FTail.size() + Size, std::min(PieceSize, 2 * FTail.capacity())));
-  FTail.append(Text);
+  FTail.insert(FTail.end(), Text.begin(), Text.end());
   FEnd += Size;
 }
 
-// Hashes are not kept whole, so the texts are read back, in order, to place them.
+// Hashes are not kept whole, so the texts are read back, in order, to place
+// them. The old index goes before the new one is made, so the two are never
+// held at once.
 void TTextTable::Rehash(size_t Slots) {
-  std::vector<std::uint32_t> Table(Slots);
+  FSlots = std::vector<std::uint32_t>();
+  FSlots.resize(Slots);
   size_t Mask = Slots - 1;
   std::uint32_t Place = 0;
   for (std::uint32_t Id = 0; Id < Count(); ++Id) {
     std::uint32_t Length = this->Length(Id);
     size_t Slot = HashOf(Stored(Place, Length, true)) & Mask;
     Place += Length;
-    while (Table[Slot]) Slot = (Slot + 1) & Mask;
-    Table[Slot] = Id + 1;
+    while (FSlots[Slot]) Slot = (Slot + 1) & Mask;
+    FSlots[Slot] = Id + 1;
   }
-  FSlots = std::move(Table);
 }
 
 void TTextTable::Reserve(std::uint32_t Count) {

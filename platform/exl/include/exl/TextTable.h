@@ -58,11 +58,11 @@ private:
   std::vector<std::uint32_t> FSlots;        // id + 1; 0 is a free slot
   std::uint32_t FEnd = 0;  // of the stored texts
   // The stored texts from FTailPlace on, not yet in the file.
-  String FTail;
+  std::vector<char> FTail;
   std::uint32_t FTailPlace = 0;
   std::unique_ptr<TTempFile> FFile;  // made when the tail first fills
   // A piece of the file read lately, from FWindowPlace on.
-  mutable String FWindow;
+  mutable std::vector<char> FWindow;
   mutable std::uint32_t FWindowPlace = 0;
   mutable std::vector<TCached> FCache;  // by hash
 };
