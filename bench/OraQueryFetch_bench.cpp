@@ -3,29 +3,41 @@
 // Opens the service form's clients query and reads every row, once through
 // TOraQuery (macros, translation, cursor, data set rows) and once through
 // the bare SQLite C API with the equivalent SQLite statement, and prints
-// the best time of each and their ratio. A timing covers opening and
-// reading; the data set's rows are freed after it. The layer should stay
-// within twice the bare time. Make the database with the large-data tool
+// the median time of each side and their ratio, measured two ways:
+//
+//   in-process      the layer on a connected session against the C API
+//                   opening its own database; a timing covers opening and
+//                   reading, the data set's rows are freed after it
+//   whole processes each run a forked child that connects, reads every
+//                   row, closes and exits; the timing ends when it is gone
+//
+// The layer should stay within 1.5 times the bare time in-process and
+// twice as whole processes. Make the database with the large-data tool
 // first:
 //
 //   kelvarin_makedb /tmp/clients.db --clients 100000
 //   oda_query_bench /tmp/clients.db
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "oda/OraQuery.h"
 
 namespace {
 
 const char* ServiceGuid = "A65BE366-01C4-4882-87AF-A68BB7F89F77";
-constexpr double Limit = 2.0;
+constexpr double InProcessLimit = 1.5;
+constexpr double ProcessLimit = 2.0;
 
 const TStringArray ClientsSql = {
     "SELECT DECODE(x.guid_service, NULL, '-', '+') AS rcheck,",
@@ -70,6 +82,23 @@ private:
   std::unique_ptr<TOraQuery> FQuery;
 };
 
+void Connect(TOraSession& Session, const std::string& File) {
+  Session.SetServer(File);
+  Session.SetUsername("KMR");
+  Session.Connect();
+}
+
+// A whole run of the layer: connect, read, close, disconnect.
+Int64 LayerProcess(const std::string& File) {
+  TOraSession Session(nullptr);
+  Connect(Session, File);
+  TLayerFetch Fetch(Session);
+  Int64 Rows = Fetch();
+  Fetch.Release();
+  Session.Disconnect();
+  return Rows;
+}
+
 // Rows read with the C API: every column of every row, by its stored type.
 Int64 FetchThroughSqlite(const std::string& File) {
   sqlite3* Db = nullptr;
@@ -104,20 +133,64 @@ Int64 FetchThroughSqlite(const std::string& File) {
   return Rows;
 }
 
-// The best of Runs timings of Fetch, in milliseconds, Release running after
-// each timing; every run must read Rows rows.
-double BestTime(int Runs, Int64& Rows, const std::function<Int64()>& Fetch, const std::function<void()>& Release) {
-  double Best = 0;
+double Milliseconds(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+}
+
+double Median(std::vector<double> Times) {
+  std::sort(Times.begin(), Times.end());
+  size_t Middle = Times.size() / 2;
+  return Times.size() % 2 ? Times[Middle] : (Times[Middle - 1] + Times[Middle]) / 2;
+}
+
+// The median of Runs timings of Fetch, in milliseconds, Release running
+// after each timing; every run must read as many rows as the first.
+double MedianTime(int Runs, Int64& Rows, const std::function<Int64()>& Fetch, const std::function<void()>& Release) {
+  std::vector<double> Times;
   for (int Run = 0; Run < Runs; ++Run) {
     auto Start = std::chrono::steady_clock::now();
     Int64 Read = Fetch();
-    double Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+    Times.push_back(Milliseconds(Start));
     Release();
     if (Run > 0 && Read != Rows) throw std::runtime_error("runs read different numbers of rows");
     Rows = Read;
-    Best = Run == 0 ? Ms : std::min(Best, Ms);
   }
-  return Best;
+  return Median(Times);
+}
+
+// The median of Runs timings of Fetch, each in a forked child that exits
+// once it is done; a child that fails fails the bench.
+double MedianProcessTime(int Runs, const std::function<Int64()>& Fetch) {
+  std::vector<double> Times;
+  for (int Run = 0; Run < Runs; ++Run) {
+    std::fflush(nullptr);
+    auto Start = std::chrono::steady_clock::now();
+    pid_t Child = fork();
+    if (Child < 0) throw std::runtime_error("fork failed");
+    if (Child == 0) {
+      int Status = 0;
+      try {
+        Fetch();
+      } catch (const std::exception& E) {
+        std::fprintf(stderr, "oda_query_bench: child: %s\n", E.what());
+        Status = 1;
+      }
+      std::exit(Status);
+    }
+    int Status = 0;
+    if (waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+      throw std::runtime_error("a child run failed");
+    Times.push_back(Milliseconds(Start));
+  }
+  return Median(Times);
+}
+
+void PrintRatio(const char* What, double LayerMs, double BareMs, double Limit) {
+  double Ratio = LayerMs / BareMs;
+  std::printf("%s\n", What);
+  std::printf("  TOraQuery     %9.1f ms\n", LayerMs);
+  std::printf("  SQLite C API  %9.1f ms\n", BareMs);
+  std::printf("  ratio         %9.2f (%s %.1fx)\n", Ratio, Ratio <= Limit ? "within" : "over", Limit);
 }
 
 }  // namespace
@@ -131,22 +204,22 @@ int main(int Argc, char** Argv) {
     }
     std::string File = Argv[1];
     int Runs = Argc > 2 ? std::max(1, std::stoi(Argv[2])) : 5;
-    TOraSession Session(nullptr);
-    Session.SetServer(File);
-    Session.SetUsername("KMR");
-    Session.Connect();
 
+    // The children first, while this process is still small to fork.
+    double LayerProcessMs = MedianProcessTime(Runs, [&] { return LayerProcess(File); });
+    double BareProcessMs = MedianProcessTime(Runs, [&] { return FetchThroughSqlite(File); });
+
+    TOraSession Session(nullptr);
+    Connect(Session, File);
     Int64 LayerRows = 0, BareRows = 0;
     TLayerFetch Layer(Session);
-    double LayerMs = BestTime(Runs, LayerRows, std::ref(Layer), [&] { Layer.Release(); });
-    double BareMs = BestTime(Runs, BareRows, [&] { return FetchThroughSqlite(File); }, [] {});
+    double LayerMs = MedianTime(Runs, LayerRows, std::ref(Layer), [&] { Layer.Release(); });
+    double BareMs = MedianTime(Runs, BareRows, [&] { return FetchThroughSqlite(File); }, [] {});
     if (LayerRows != BareRows) throw std::runtime_error("the two ways read different numbers of rows");
 
-    double Ratio = LayerMs / BareMs;
-    std::printf("clients query, %lld rows, best of %d runs\n", static_cast<long long>(LayerRows), Runs);
-    std::printf("  TOraQuery     %9.1f ms\n", LayerMs);
-    std::printf("  SQLite C API  %9.1f ms\n", BareMs);
-    std::printf("  ratio         %9.2f (%s %.0fx)\n", Ratio, Ratio <= Limit ? "within" : "over", Limit);
+    std::printf("clients query, %lld rows, medians of %d runs\n", static_cast<long long>(LayerRows), Runs);
+    PrintRatio("in-process", LayerMs, BareMs, InProcessLimit);
+    PrintRatio("whole processes (connect, read, close)", LayerProcessMs, BareProcessMs, ProcessLimit);
     return 0;
   } catch (const std::exception& E) {
     std::fprintf(stderr, "oda_query_bench: %s\n", E.what());

@@ -45,6 +45,31 @@ TEST(ClientDataSetIndex, PlacesAnAppendedRowAndKeepsItCurrent) {
   EXPECT_EQ(Column(*DS, "TAG"), "b,d,new,c,f,a,e");
 }
 
+TEST(ClientDataSetIndex, RowsPostedOutOfOrderAreCurrentAndReadInOrder) {
+  auto DS = MakeTable("DS", {{"ID", ftInteger}, {"TAG", ftString, 10}}, {});
+  DS->SetIndexFieldNames("ID");
+  for (auto [Id, Tag] : {std::pair{5, "e"}, {3, "c"}, {4, "d"}, {1, "a"}, {2, "b"}}) {
+    DS->Append();
+    DS->FieldByName("ID")->SetAsInteger(Id);
+    DS->FieldByName("TAG")->SetAsString(Tag);
+    DS->Post();
+    EXPECT_EQ(DS->FieldByName("TAG")->AsString(), Tag);
+  }
+  EXPECT_EQ(DS->RecNo(), 2);
+  DS->Append();
+  DS->FieldByName("ID")->SetAsInteger(0);
+  DS->FieldByName("TAG")->SetAsString("z");
+  DS->Post();
+  DS->Delete();  // the row just posted, out of order
+  EXPECT_EQ(DS->FieldByName("TAG")->AsString(), "a");
+  ASSERT_TRUE(DS->Locate("TAG", "e", 0));
+  DS->Edit();
+  DS->FieldByName("ID")->SetAsInteger(0);
+  DS->Post();
+  EXPECT_EQ(DS->RecNo(), 1);
+  EXPECT_EQ(Column(*DS, "TAG"), "e,a,b,c,d");
+}
+
 TEST(ClientDataSetIndex, AChangedIndexResortsAndKeepsTheCurrentRow) {
   auto DS = Coupons();
   ASSERT_TRUE(DS->Locate("TAG", "e", 0));

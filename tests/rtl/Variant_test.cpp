@@ -242,6 +242,20 @@ TEST(VariantTest, ValuesOwnTheirTextAndArrays) {
   EXPECT_EQ(Taken, Variant(String()));
 }
 
+TEST(VariantTest, AVariantOverTextElsewhereHasCopiesThatOwnTheirBytes) {
+  String Store = "a text kept by a store of values";
+  Variant Over = Variant::OverText(Store);
+  Variant Copy = Over, Assigned;
+  Assigned = Over;
+  Variant Moved = std::move(Over);
+  EXPECT_EQ(Moved.TextView().data(), Store.data());
+  Store.assign(Store.size(), '*');
+  EXPECT_EQ(Moved.AsString(), Store);
+  for (const Variant* V : {&Copy, &Assigned}) EXPECT_EQ(V->AsString(), "a text kept by a store of values");
+  Moved = Null();  // frees nothing of the store's: the sanitizers tell
+  EXPECT_EQ(Variant::OverText("short").AsString(), "short");
+}
+
 TEST(VariantTest, ArrayOperationsNeedAnArray) {
   const Variant Scalar = 1;
   EXPECT_THROW(VarArrayLowBound(Scalar, 1), EVariantError);

@@ -1,6 +1,8 @@
 #include "db/DataSet.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -8,7 +10,8 @@
 #include "rtl/Strings.h"
 
 // A row and its values, one per field slot (calculated ones included), lie
-// in one allocation: large data sets pay no more per row than that.
+// together in the data set's row blocks: large data sets pay no more per
+// row than that.
 struct TDataSet::TRow {
   Int64 Id;
   size_t Order;  // position in FRows
@@ -19,20 +22,68 @@ struct TDataSet::TRow {
   const Variant* Values() const noexcept { return reinterpret_cast<const Variant*>(this + 1); }
 };
 
+// The memory rows and the texts read into them are carved from, in blocks
+// that grow with the rows and go all at once when the rows do; a row deleted
+// before keeps its bytes until then. Reading many rows costs a few
+// allocations, not one per row and text.
+class TDataSet::TRowBlocks {
+public:
+  void* Allocate(size_t Bytes) {
+    static_assert(alignof(TRow) <= alignof(std::max_align_t));
+    constexpr size_t Align = alignof(std::max_align_t);
+    FUsed = (FUsed + Align - 1) & ~(Align - 1);
+    return Take((Bytes + Align - 1) & ~(Align - 1));
+  }
+  // A copy of Text, living as long as the rows.
+  std::string_view Keep(std::string_view Text) {
+    char* Chars = static_cast<char*>(Take(Text.size()));
+    std::memcpy(Chars, Text.data(), Text.size());
+    return {Chars, Text.size()};
+  }
+  // Only once no row lives in the blocks.
+  void Release() noexcept {
+    FBlocks.clear();
+    FUsed = FBlockSize = 0;
+  }
+
+private:
+  void* Take(size_t Bytes) {
+    if (FBlocks.empty() || FUsed + Bytes > FBlockSize) {
+      FBlockSize = std::max(Bytes, FBlocks.empty() ? FirstBlock : std::min(FBlockSize * 2, LargestBlock));
+      FBlocks.push_back(std::make_unique_for_overwrite<std::max_align_t[]>(
+          (FBlockSize + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)));
+      FUsed = 0;
+    }
+    void* Memory = reinterpret_cast<char*>(FBlocks.back().get()) + FUsed;
+    FUsed += Bytes;
+    return Memory;
+  }
+
+  static constexpr size_t FirstBlock = 4096, LargestBlock = size_t(1) << 20;
+  std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
+  size_t FBlockSize = 0, FUsed = 0;
+};
+
 void TDataSet::TRowFree::operator()(TRow* Row) const noexcept {
   std::destroy_n(Row->Values(), Row->Count);
   Row->~TRow();
-  ::operator delete(Row);
 }
 
 // A row of Null values with the next id, not yet placed.
 TDataSet::TRow* TDataSet::MakeRow() {
   static_assert(sizeof(TRow) % alignof(Variant) == 0);
   Integer Count = FFields.Count();
-  void* Memory = ::operator new(sizeof(TRow) + sizeof(Variant) * static_cast<size_t>(Count));
+  void* Memory = FRowBlocks->Allocate(sizeof(TRow) + sizeof(Variant) * static_cast<size_t>(Count));
   TRow* Row = new (Memory) TRow{FNextRowId++, 0, Count};
   std::uninitialized_fill_n(Row->Values(), Count, Null());
   return Row;
+}
+
+void TDataSet::DropRows() {
+  FView.clear();
+  FUnplaced = 0;
+  FRows.clear();
+  FRowBlocks->Release();
 }
 
 // Field reads see Values (a row being calculated or tested) while it lives.
@@ -83,7 +134,7 @@ int CompareValues(const Variant& A, const Variant& B) {
   bool NullA = IsNullValue(A), NullB = IsNullValue(B);
   if (NullA || NullB) return NullA == NullB ? 0 : NullA ? -1 : 1;
   if (VarIsStr(A) && VarIsStr(B)) {
-    Integer C = AnsiCompareStr(A.AsString(), B.AsString());
+    int C = A.TextView().compare(B.TextView());  // byte order, as AnsiCompareStr, with no copies
     return C < 0 ? -1 : C > 0 ? 1 : 0;
   }
   auto Number = [](const Variant& V) -> long double {
@@ -129,7 +180,8 @@ constexpr size_t BookmarkSize = 12;
 }  // namespace
 
 TDataSet::TDataSet(TComponent* AOwner)
-    : TComponent(AOwner), FFilterExpr(std::make_unique<TFilterExpr>(String())) {}
+    : TComponent(AOwner), FRowBlocks(std::make_unique<TRowBlocks>()),
+      FFilterExpr(std::make_unique<TFilterExpr>(String())) {}
 
 TDataSet::~TDataSet() {
   CloseDataSet(false);
@@ -167,8 +219,7 @@ void TDataSet::Open() {
   } catch (...) {
     FState = dsInactive;
     FCanFetch = false;
-    FRows.clear();
-    FView.clear();
+    DropRows();
     FCurrent = -1;
     try {
       InternalClose();
@@ -194,8 +245,7 @@ void TDataSet::CloseDataSet(bool WithEvents) {
   FEditRow = nullptr;
   FModified = false;
   FScanValues = nullptr;
-  FRows.clear();
-  FView.clear();
+  DropRows();
   FCurrent = -1;
   FBof = FEof = true;
   FCanFetch = false;
@@ -212,8 +262,7 @@ void TDataSet::CloseDataSet(bool WithEvents) {
 }
 
 void TDataSet::Refresh() {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   Integer Old = FCurrent;
   try {
     TRestore<bool> Loading(FLoadingRows, true);
@@ -356,15 +405,51 @@ void TDataSet::EnsureCalculated(TRow& Row) {
 
 // --- rows and the view ----------------------------------------------------
 
+namespace {
+
+// The values of one row, handed over as a source of rows.
+class TOneRow : public TSourceRows {
+public:
+  explicit TOneRow(const std::vector<Variant>& Values) : FValues(Values) {}
+  Integer ColumnCount() const override { return static_cast<Integer>(FValues.size()); }
+  bool HasRow() const override { return !FDone; }
+  void ReadColumn(Integer Column, Variant& Value) const override { Value = FValues[Column]; }
+  void Advance() override { FDone = true; }
+
+private:
+  const std::vector<Variant>& FValues;
+  bool FDone = false;
+};
+
+}  // namespace
+
 void TDataSet::AppendSourceRow(const std::vector<Variant>& Values) {
-  Assert(FLoadingRows, "TDataSet.AppendSourceRow: rows are not being read");
-  Assert(Values.size() == FColumnSlots.size(), "TDataSet.AppendSourceRow: one value per field definition");
-  std::unique_ptr<TRow, TRowFree> Row(MakeRow());
-  Row->Order = FRows.size();
-  for (size_t Column = 0; Column < Values.size(); ++Column)
-    if (Integer Slot = FColumnSlots[Column]; Slot >= 0)
-      Row->Values()[Slot] = FFields.FList[Slot]->Convert(Values[Column]);
-  FRows.push_back(std::move(Row));
+  TOneRow Row(Values);
+  AppendSourceRows(Row, 1);
+}
+
+bool TDataSet::AppendSourceRows(TSourceRows& Source, Integer Max) {
+  Assert(FLoadingRows, "TDataSet.AppendSourceRows: rows are not being read");
+  Assert(static_cast<size_t>(Source.ColumnCount()) == FColumnSlots.size(),
+         "TDataSet.AppendSourceRows: one value per field definition");
+  for (Integer N = 0; N < Max; ++N) {
+    if (!Source.HasRow()) return false;
+    std::unique_ptr<TRow, TRowFree> Row(MakeRow());
+    Row->Order = FRows.size();
+    for (size_t Column = 0; Column < FColumnSlots.size(); ++Column) {
+      Integer Slot = FColumnSlots[Column];
+      if (Slot < 0) continue;
+      Variant& Value = Row->Values()[Slot];
+      std::string_view Text;
+      if (Source.ReadText(static_cast<Integer>(Column), Text)) Value = Variant::OverText(FRowBlocks->Keep(Text));
+      else Source.ReadColumn(static_cast<Integer>(Column), Value);
+      const TField* Field = FFields.FList[Slot];
+      if (!Field->Keeps(Value)) Value = Field->Convert(Value);
+    }
+    FRows.push_back(std::move(Row));
+    Source.Advance();
+  }
+  return true;
 }
 
 void TDataSet::ClearRows() {
@@ -375,8 +460,7 @@ void TDataSet::ClearRows() {
     FEditRow = nullptr;
     FModified = false;
   }
-  FRows.clear();
-  FView.clear();
+  DropRows();
   FCurrent = -1;
   FBof = FEof = true;
   if (!FLoadingRows) NotifyLinks(TLinkEvent::DataSetChanged);
@@ -426,10 +510,12 @@ void TDataSet::BuildView() {
   ReadMasterKeys();
   if (!FSortSlots.empty()) FetchAll();
   FView.clear();
+  FUnplaced = 0;
+  FView.reserve(FRows.size());
   for (auto& Row : FRows)
     if (Passes(*Row)) FView.push_back(Row.get());
   if (!FSortSlots.empty())
-    std::sort(FView.begin(), FView.end(), [this](const TRow* A, const TRow* B) { return RowLess(A, B); });
+    std::sort(FView.begin(), FView.end(), RowOrder());
 }
 
 Integer TDataSet::PlaceRow(TRow* Row, Integer Index) {
@@ -441,11 +527,30 @@ Integer TDataSet::PlaceRow(TRow* Row, Integer Index) {
     FView.erase(FView.begin() + Index);
   }
   if (!Visible) return -1;
-  auto At = std::lower_bound(FView.begin(), FView.end(), Row,
-                             [this](const TRow* A, const TRow* B) { return RowLess(A, B); });
+  // Rows posted in the order of the index, as a report fills its data set,
+  // go at the end after a single comparison; rows out of it wait there to
+  // be merged in all together, rather than each moving the rows after it.
+  bool InOrder = FUnplaced == 0 && (FView.empty() || RowLess(FView.back(), Row));
+  if (InOrder || !FSortSlots.empty()) {
+    FView.push_back(Row);
+    if (!InOrder) ++FUnplaced;
+    return static_cast<Integer>(FView.size()) - 1;
+  }
+  auto At = std::lower_bound(FView.begin(), FView.end(), Row, RowOrder());
   auto Place = At - FView.begin();
   FView.insert(At, Row);
   return static_cast<Integer>(Place);
+}
+
+void TDataSet::SettleOrder() const {
+  if (FUnplaced == 0) return;
+  const TRow* Current = FCurrent >= 0 ? FView[FCurrent] : nullptr;
+  auto Unplaced = FView.end() - static_cast<std::ptrdiff_t>(FUnplaced);
+  std::sort(Unplaced, FView.end(), RowOrder());
+  std::inplace_merge(FView.begin(), Unplaced, FView.end(), RowOrder());
+  FUnplaced = 0;
+  if (Current)
+    FCurrent = static_cast<Integer>(std::lower_bound(FView.begin(), FView.end(), Current, RowOrder()) - FView.begin());
 }
 
 void TDataSet::Renumber(size_t From) {
@@ -509,8 +614,7 @@ void TDataSet::GoTo(Integer Index) {
 }
 
 void TDataSet::First() {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   DoBeforeScroll();
   Integer Old = FCurrent;
   PositionFirst();
@@ -519,8 +623,7 @@ void TDataSet::First() {
 }
 
 void TDataSet::Last() {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   DoBeforeScroll();
   FetchAll();
   Integer Old = FCurrent;
@@ -532,8 +635,7 @@ void TDataSet::Last() {
 }
 
 Integer TDataSet::MoveBy(Integer Distance) {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   if (Distance == 0 || (Distance > 0 && FEof) || (Distance < 0 && FBof)) return 0;
   DoBeforeScroll();
   FBof = FEof = false;
@@ -554,17 +656,23 @@ Integer TDataSet::MoveBy(Integer Distance) {
 
 Integer TDataSet::RecNo() const {
   if (!Active() || FState == dsInsert || FCurrent < 0) return 0;
+  SettleOrder();
   return FCurrent + 1;
 }
 
 void TDataSet::SetRecNo(Integer Value) {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   if (Value < 1 || Value - 1 == FCurrent || !HasVisible(static_cast<size_t>(Value - 1))) return;
   GoTo(Value - 1);
 }
 
 // --- editing --------------------------------------------------------------
+
+void TDataSet::ReadyToMove() {
+  CheckActive();
+  CheckBrowseMode();
+  SettleOrder();
+}
 
 void TDataSet::CheckBrowseMode() {
   if (FState != dsEdit && FState != dsInsert) return;
@@ -588,6 +696,7 @@ void TDataSet::Edit() {
     return;
   }
   CheckCanModify();
+  SettleOrder();  // an edited row is put back among rows in order
   TRow& Row = *FView[FCurrent];
   EnsureCalculated(Row);
   FBuffer.assign(Row.Values(), Row.Values() + Row.Count);
@@ -673,6 +782,7 @@ void TDataSet::Delete() {
   }
   if (FCurrent < 0) DatabaseError("Cannot perform this operation on an empty dataset", this);
   CheckCanModify();
+  SettleOrder();
   DoBeforeDelete();
   DoBeforeScroll();
   if (FState == dsEdit) {
@@ -699,6 +809,7 @@ void TDataSet::Delete() {
 TBookmark TDataSet::GetBookmark() const {
   TBookmark B;
   if (!Active() || FState == dsInsert || FCurrent < 0) return B;
+  SettleOrder();
   PutLittleEndian(B, static_cast<std::uint64_t>(FView[FCurrent]->Id), 8);
   PutLittleEndian(B, static_cast<std::uint32_t>(RecNo()), 4);
   return B;
@@ -709,8 +820,7 @@ bool TDataSet::BookmarkValid(const TBookmark& Bookmark) const {
 }
 
 void TDataSet::GotoBookmark(const TBookmark& Bookmark) {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   Integer At = Bookmark.size() == BookmarkSize ? ViewIndexOf(BookmarkRowId(Bookmark)) : -1;
   if (At < 0) DatabaseError("Record not found", this);
   GoTo(At);
@@ -770,8 +880,7 @@ std::vector<Variant> KeyList(const Variant& Values, size_t Count, const TCompone
 }  // namespace
 
 bool TDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   std::vector<TField*> Fields = FieldList(KeyFields);
   Integer At = FindVisible(Fields, KeyList(KeyValues, Fields.size(), this), Options);
   if (At < 0) return false;
@@ -780,8 +889,7 @@ bool TDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocate
 }
 
 Variant TDataSet::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
-  CheckActive();
-  CheckBrowseMode();
+  ReadyToMove();
   std::vector<TField*> Fields = FieldList(KeyFields);
   std::vector<TField*> Results = FieldList(ResultFields);
   Integer At = FindVisible(Fields, KeyList(KeyValues, Fields.size(), this), 0);

@@ -187,10 +187,14 @@ TStringField::TStringField(TComponent* AOwner, TFieldType DataType) : TField(AOw
 
 namespace {
 
-// Text cut to Size characters (0: no limit). A text of no more bytes than
-// that fits without counting, and is not copied again.
+// A text of no more bytes than Size fits without counting its characters.
+bool FitsIn(std::string_view Text, Integer Size) {
+  return Size <= 0 || Text.size() <= size_t(Size) || Length(Text) <= Size;
+}
+
+// Text cut to Size characters (0: no limit); one that fits is not copied again.
 String FitText(String Text, Integer Size) {
-  if (Size > 0 && Text.size() > size_t(Size) && Length(Text) > Size) return Copy(Text, 1, Size);
+  if (!FitsIn(Text, Size)) return Copy(Text, 1, Size);
   return Text;
 }
 
@@ -199,6 +203,10 @@ String FitText(String Text, Integer Size) {
 Variant TStringField::Convert(const Variant& Value) const {
   if (VarIsNull(Value) || VarIsEmpty(Value)) return Null();
   return Variant(FitText(Value.AsString(), Size()));
+}
+
+bool TStringField::KeepsValue(const Variant& Value) const {
+  return Value.Type() == varString && FitsIn(Value.TextView(), Size());
 }
 
 Integer TStringField::GetAsInteger(const Variant& Stored) const { return StrToInt(Stored.AsString()); }
@@ -240,6 +248,10 @@ Variant TIntegerField::Convert(const Variant& Value) const {
   return Variant(static_cast<Integer>(V));
 }
 
+bool TIntegerField::KeepsValue(const Variant& Value) const {
+  return Value.Type() == varInteger && Value.AsInteger() >= FMin && Value.AsInteger() <= FMax;
+}
+
 String TIntegerField::GetAsString(const Variant& Stored) const { return IntToStr(Stored.AsInt64()); }
 
 Variant TIntegerField::FromString(const String& Value) const {
@@ -260,6 +272,10 @@ TLargeintField::TLargeintField(TComponent* AOwner) : TField(AOwner, ftLargeint, 
 Variant TLargeintField::Convert(const Variant& Value) const {
   if (VarIsNull(Value) || VarIsEmpty(Value)) return Null();
   return Variant(Value.AsInt64());
+}
+
+bool TLargeintField::KeepsValue(const Variant& Value) const {
+  return Value.Type() == varInt64;
 }
 
 String TLargeintField::GetAsString(const Variant& Stored) const { return IntToStr(Stored.AsInt64()); }
@@ -292,6 +308,10 @@ Variant TFloatField::Convert(const Variant& Value) const {
   return Variant(Value.AsDouble());
 }
 
+bool TFloatField::KeepsValue(const Variant& Value) const {
+  return Value.Type() == varDouble;
+}
+
 String TFloatField::GetAsString(const Variant& Stored) const { return FloatToStr(Stored.AsDouble()); }
 
 Integer TFloatField::GetAsInteger(const Variant& Stored) const {
@@ -314,6 +334,10 @@ TBooleanField::TBooleanField(TComponent* AOwner) : TField(AOwner, ftBoolean, 0, 
 Variant TBooleanField::Convert(const Variant& Value) const {
   if (VarIsNull(Value) || VarIsEmpty(Value)) return Null();
   return Variant(Value.AsBoolean());
+}
+
+bool TBooleanField::KeepsValue(const Variant& Value) const {
+  return Value.Type() == varBoolean;
 }
 
 String TBooleanField::GetAsString(const Variant& Stored) const {
@@ -339,6 +363,10 @@ TDateTimeField::TDateTimeField(TComponent* AOwner, TFieldType DataType)
 Variant TDateTimeField::Convert(const Variant& Value) const {
   if (VarIsNull(Value) || VarIsEmpty(Value)) return Null();
   return FromDateTime(Value.AsDateTime());
+}
+
+bool TDateTimeField::KeepsValue(const Variant& Value) const {
+  return Value.Type() == varDate;
 }
 
 String TDateTimeField::GetAsString(const Variant& Stored) const { return DateTimeToStr(Stored.AsDouble()); }
@@ -381,6 +409,10 @@ TMemoField::TMemoField(TComponent* AOwner, TFieldType DataType) : TField(AOwner,
 Variant TMemoField::Convert(const Variant& Value) const {
   if (VarIsNull(Value) || VarIsEmpty(Value)) return Null();
   return Variant(Value.AsString());
+}
+
+bool TMemoField::KeepsValue(const Variant& Value) const {
+  return Value.Type() == varString;
 }
 
 // --- TFields --------------------------------------------------------------

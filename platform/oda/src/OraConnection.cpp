@@ -4,7 +4,7 @@
 
 #include "OraNativeRoutines.h"
 #include "OraSqlFunctions.h"
-#include "SqliteStatement.h"
+#include "SqliteStatementCache.h"
 #include "SqliteTransaction.h"
 #include "oda/OraBlock.h"
 #include "oda/OraError.h"
@@ -48,8 +48,9 @@ TOraParamValue& OutputValue(TOraParamValues& Params, const String& Name) {
 // open; a call that wrote nothing leaves none behind.
 class TSavepoint {
 public:
-  explicit TSavepoint(sqlite3* Db) : FDb(Db), FBegan(sqlite3_get_autocommit(Db) != 0) {
-    BeginWriteTransaction(Db);
+  explicit TSavepoint(TOraConnection& Connection)
+      : FDb(Connection.Handle()), FStatements(Connection.Statements()), FBegan(sqlite3_get_autocommit(FDb) != 0) {
+    BeginWriteTransaction(FDb);
     Run("SAVEPOINT ORA_CALL");
   }
   ~TSavepoint() {
@@ -68,11 +69,16 @@ public:
   }
 
 private:
+  // One of the statements every call runs: kept prepared.
   void Run(const char* Sql) {
-    if (sqlite3_exec(FDb, Sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-      throw EOraError(String(Sql) + ": " + DriverErrorMessage(FDb));
+    try {
+      FStatements.Prepare(Sql)->Step();
+    } catch (const EOraError& E) {
+      throw EOraError(String(Sql) + ": " + E.Message());
+    }
   }
   sqlite3* FDb;
+  TSqliteStatementCache& FStatements;
   bool FBegan;
   bool FReleased = false;
 };
@@ -95,18 +101,18 @@ private:
 };
 
 // Prepares the one statement of Sql; a second one is refused.
-std::unique_ptr<TSqliteStatement> PrepareSingle(sqlite3* Db, const String& Sql) {
+TSqliteStatementPtr PrepareSingle(TSqliteStatementCache& Statements, const String& Sql) {
   std::string_view Tail;
-  auto Statement = std::make_unique<TSqliteStatement>(Db, Sql, &Tail);
+  TSqliteStatementPtr Statement = Statements.Prepare(Sql, &Tail);
   if (Statement->Empty()) throw EOraError("the SQL text is empty");
-  if (!TSqliteStatement(Db, Tail).Empty()) throw EOraError("only one statement can be sent at a time");
+  if (!Statements.Prepare(Tail)->Empty()) throw EOraError("only one statement can be sent at a time");
   return Statement;
 }
 
 // Oracle's WITH heads a query only, while the driver also takes it before an
 // INSERT, UPDATE or DELETE: a query must only read.
-std::unique_ptr<TSqliteStatement> PrepareQuery(sqlite3* Db, const String& Sql) {
-  auto Statement = PrepareSingle(Db, Sql);
+TSqliteStatementPtr PrepareQuery(TSqliteStatementCache& Statements, const String& Sql) {
+  auto Statement = PrepareSingle(Statements, Sql);
   if (!Statement->ReadOnly()) throw EOraError("only a SELECT is accepted here");
   return Statement;
 }
@@ -121,8 +127,8 @@ public:
   TSqlCommand(TOraConnection& Connection, TTranslatedSql Translated)
       : FConnection(Connection), FSql(std::move(Translated)) {
     for (const String& Routine : FSql.Routines) FConnection.DescribeRoutine(Routine);
-    if (FSql.IsSelect) PrepareQuery(FConnection.Handle(), FSql.Sql);
-    else PrepareSingle(FConnection.Handle(), FSql.Sql);
+    if (FSql.IsSelect) PrepareQuery(FConnection.Statements(), FSql.Sql);
+    else PrepareSingle(FConnection.Statements(), FSql.Sql);
     for (const String& Name : FSql.Params) FParams.push_back({Name, TOraParamDirection::Input, {}});
   }
 
@@ -133,13 +139,13 @@ public:
 
   std::unique_ptr<TOraCursor> Open(const TOraParamValues& Params) override {
     if (!FSql.IsSelect) throw EOraError("only a SELECT can be opened: " + FSql.Sql);
-    auto Statement = PrepareSingle(FConnection.Handle(), FSql.Sql);
+    auto Statement = PrepareSingle(FConnection.Statements(), FSql.Sql);
     BindByName(*Statement, Params);
     return std::make_unique<TOraCursor>(std::move(Statement));
   }
 
   Integer Execute(TOraParamValues& Params) override {
-    auto Statement = PrepareSingle(FConnection.Handle(), FSql.Sql);
+    auto Statement = PrepareSingle(FConnection.Statements(), FSql.Sql);
     BindByName(*Statement, Params);
     while (Statement->Step()) {
     }
@@ -149,7 +155,7 @@ public:
   std::vector<TOraColumn> Describe() override {
     std::vector<TOraColumn> Columns;
     if (!FSql.IsSelect) return Columns;
-    auto Statement = PrepareSingle(FConnection.Handle(), FSql.Sql);
+    auto Statement = PrepareSingle(FConnection.Statements(), FSql.Sql);
     for (Integer I = 0; I < Statement->ColumnCount(); ++I) {
       TOraTypeInfo Type = Statement->DeclaredType(I);
       if (Type.DataType == TOraDataType::Unknown) Type = {TOraDataType::String, 0};
@@ -184,7 +190,7 @@ public:
   std::vector<TOraColumn> Describe() override { return {}; }
 
   Integer Execute(TOraParamValues& Params) override {
-    TSavepoint Savepoint(FConnection.Handle());
+    TSavepoint Savepoint(FConnection);
     for (const TStep& Step : FSteps) Run(Step, Params);
     Savepoint.Release();
     return 0;
@@ -268,7 +274,8 @@ private:
 }  // namespace
 
 TOraConnection::TOraConnection(sqlite3* Handle, const String& DefaultSchema)
-    : FHandle(Handle), FDefaultSchema(SqlUpperName(DefaultSchema)) {
+    : FHandle(Handle), FDefaultSchema(SqlUpperName(DefaultSchema)),
+      FStatements(std::make_unique<TSqliteStatementCache>(Handle)) {
   // A double-quoted name is always a name, never a string.
   sqlite3_db_config(FHandle, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int*>(nullptr));
   sqlite3_db_config(FHandle, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int*>(nullptr));
@@ -278,6 +285,7 @@ TOraConnection::TOraConnection(sqlite3* Handle, const String& DefaultSchema)
 }
 
 TOraConnection::~TOraConnection() {
+  FStatements.reset();
   // The functions that know this object go with it.
   sqlite3_create_function_v2(FHandle, "ORA_CALL", -1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(FHandle, "ORA_USER", 0, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -356,14 +364,14 @@ TOraCallOutcome TOraConnection::Run(const TOraRoutine& Routine, const std::vecto
       throw EOraError(Routine.QualifiedName() + ": " + Routine.Params[I].Name + ": " + E.Message());
     }
   }
-  if (!Routine.Native) return ExecuteSqlRoutine(FHandle, Routine, Converted);
+  if (!Routine.Native) return ExecuteSqlRoutine(*FStatements, Routine, Converted);
   TOraNativeRoutine Native = FindOraNativeRoutine(Routine.Package + "." + Routine.Name);
   if (!Native) throw EOraError("the layer has no implementation of " + Routine.QualifiedName());
   return Native(*this, Routine, Converted);
 }
 
 TOraCallOutcome TOraConnection::CallRoutine(const TOraRoutine& Routine, const std::vector<Variant>& Inputs) {
-  TSavepoint Savepoint(FHandle);
+  TSavepoint Savepoint(*this);
   TOraCallOutcome Outcome = Run(Routine, Inputs);
   Savepoint.Release();
   return Outcome;
@@ -407,7 +415,7 @@ TOraConnection::TRows TOraConnection::SelectReadOnly(const String& OracleSelect)
   if (!Sql.IsSelect) throw EOraError("only a SELECT is accepted here");
   if (!Sql.Params.empty()) throw EOraError("the SELECT must not hold bind variables (:" + Sql.Params[0] + ")");
   for (const String& Routine : Sql.Routines) DescribeRoutine(Routine);
-  auto Statement = PrepareQuery(FHandle, Sql.Sql);
+  auto Statement = PrepareQuery(*FStatements, Sql.Sql);
   TQueryOnly Guard(FHandle);
   TOraCursor Cursor(std::move(Statement));
   TRows Result;

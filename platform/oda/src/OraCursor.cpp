@@ -3,7 +3,7 @@
 #include "SqliteStatement.h"
 #include "oda/OraTokenizer.h"
 
-TOraCursor::TOraCursor(std::unique_ptr<TSqliteStatement> Statement) : FStatement(std::move(Statement)) {
+TOraCursor::TOraCursor(std::shared_ptr<TSqliteStatement> Statement) : FStatement(std::move(Statement)) {
   // The first row is read now, so untyped columns take its value types.
   FHasRow = FStatement->Step();
   for (Integer I = 0; I < FStatement->ColumnCount(); ++I) {
@@ -23,10 +23,22 @@ Integer TOraCursor::FindColumn(const String& Name) const {
   return -1;
 }
 
+void TOraCursor::ReadColumn(Integer Column, Variant& Value) const {
+  Value = FStatement->Column(Column, FColumns[size_t(Column)].Type);
+}
+
+bool TOraCursor::ReadText(Integer Column, std::string_view& Text) const {
+  return FColumns[size_t(Column)].Type.IsText() && FStatement->StoredText(Column, Text);
+}
+
+void TOraCursor::Advance() {
+  if (FHasRow) FHasRow = FStatement->Step();
+}
+
 bool TOraCursor::Fetch(std::vector<Variant>& Row) {
   if (!FHasRow) return false;
   Row.resize(FColumns.size());
-  for (size_t I = 0; I < FColumns.size(); ++I) Row[I] = FStatement->Column(Integer(I), FColumns[I].Type);
-  FHasRow = FStatement->Step();
+  for (size_t I = 0; I < FColumns.size(); ++I) ReadColumn(Integer(I), Row[I]);
+  Advance();
   return true;
 }

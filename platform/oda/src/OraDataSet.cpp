@@ -88,14 +88,7 @@ void TOraDataSet::Run(bool Rows) {
 
 bool TOraDataSet::FetchPortion() {
   Integer Wanted = FFetchAll ? std::numeric_limits<Integer>::max() : FFetchRows;
-  std::vector<Variant> Row;
-  bool More = OraServerCall(this, [&] {
-    for (Integer N = 0; N < Wanted; ++N) {
-      if (!FCursor->Fetch(Row)) return false;
-      AppendSourceRow(Row);
-    }
-    return true;
-  });
+  bool More = OraServerCall(this, [&] { return AppendSourceRows(*FCursor, Wanted); });
   if (!More) FCursor.reset();
   return More;
 }

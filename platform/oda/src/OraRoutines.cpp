@@ -1,6 +1,6 @@
 #include "oda/OraRoutines.h"
 
-#include "SqliteStatement.h"
+#include "SqliteStatementCache.h"
 #include "oda/OraError.h"
 #include "oda/OraTokenizer.h"
 
@@ -68,7 +68,7 @@ void BindRoutineParams(TSqliteStatement& Statement, const TOraRoutine& Routine,
 }
 
 // The last statement of the body gives the results.
-void TakeResults(std::unique_ptr<TSqliteStatement> Last, const TOraRoutine& Routine,
+void TakeResults(TSqliteStatementPtr Last, const TOraRoutine& Routine,
                  TOraCallOutcome& Outcome) {
   bool HasOutputs = false;
   for (const TOraRoutineParam& Param : Routine.Params)
@@ -99,7 +99,7 @@ void TakeResults(std::unique_ptr<TSqliteStatement> Last, const TOraRoutine& Rout
 
 }  // namespace
 
-TOraCallOutcome ExecuteSqlRoutine(sqlite3* Db, const TOraRoutine& Routine,
+TOraCallOutcome ExecuteSqlRoutine(TSqliteStatementCache& Statements, const TOraRoutine& Routine,
                                   const std::vector<Variant>& Inputs) {
   if (Inputs.size() != Routine.Params.size())
     throw EOraError(Routine.QualifiedName() + ": wrong number of arguments");
@@ -110,10 +110,10 @@ TOraCallOutcome ExecuteSqlRoutine(sqlite3* Db, const TOraRoutine& Routine,
     Outcome.Outputs[P] = Routine.Params[P].Direction == TOraParamDirection::InputOutput ? Inputs[P] : Null();
   try {
     std::string_view Rest = Routine.Body;
-    auto Current = std::make_unique<TSqliteStatement>(Db, Rest, &Rest);
+    TSqliteStatementPtr Current = Statements.Prepare(Rest, &Rest);
     while (!Current->Empty()) {
       // Preparing the next statement first tells whether this one is the last.
-      auto Next = std::make_unique<TSqliteStatement>(Db, Rest, &Rest);
+      TSqliteStatementPtr Next = Statements.Prepare(Rest, &Rest);
       BindRoutineParams(*Current, Routine, Inputs);
       if (Next->Empty()) {
         TakeResults(std::move(Current), Routine, Outcome);

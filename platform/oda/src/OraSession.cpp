@@ -60,7 +60,9 @@ void TOraSession::Connect() {
   if (FUsername.empty()) throw EDatabaseError("TOraSession.Connect: user name is not set");
   if (!FileExists(FServer))
     throw EDatabaseError("TOraSession.Connect: database file \"" + FServer + "\" is not found");
-  if (sqlite3_open_v2(":memory:", &FHandle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  // A session lives on the one thread of the program: the driver need not
+  // lock the connection around every call.
+  if (sqlite3_open_v2(":memory:", &FHandle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     String Reason = FHandle ? sqlite3_errmsg(FHandle) : "out of memory";
     Disconnect();
     throw EDatabaseError("TOraSession.Connect: " + Reason);

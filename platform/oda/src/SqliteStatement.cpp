@@ -2,15 +2,45 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+
 #include "SqliteTransaction.h"
 #include "oda/OraError.h"
 #include "oda/OraTokenizer.h"
+
+namespace {
+
+// The first word of a statement, past blanks and comments, in upper case.
+String FirstWord(std::string_view Sql) {
+  size_t At = 0;
+  for (;;) {
+    while (At < Sql.size() && std::isspace(static_cast<unsigned char>(Sql[At]))) ++At;
+    if (Sql.substr(At, 2) == "--") {
+      At = Sql.find('\n', At);
+    } else if (Sql.substr(At, 2) == "/*") {
+      size_t Close = Sql.find("*/", At + 2);
+      At = Close == Sql.npos ? Close : Close + 2;
+    } else {
+      break;
+    }
+    if (At == Sql.npos) return String();
+  }
+  size_t End = At;
+  while (End < Sql.size() && std::isalpha(static_cast<unsigned char>(Sql[End]))) ++End;
+  return SqlUpperName(Sql.substr(At, End - At));
+}
+
+}  // namespace
 
 TSqliteStatement::TSqliteStatement(sqlite3* Db, std::string_view Sql, std::string_view* Tail)
     : FDb(Db) {
   const char* Rest = nullptr;
   if (sqlite3_prepare_v2(Db, Sql.data(), int(Sql.size()), &FHandle, &Rest) != SQLITE_OK) Fail();
   if (Tail) *Tail = Sql.substr(size_t(Rest - Sql.data()));
+  if (FHandle && !ReadOnly()) {
+    String Verb = FirstWord(sqlite3_sql(FHandle));
+    FChangesSchema = Verb == "CREATE" || Verb == "DROP" || Verb == "ALTER" || Verb == "ATTACH" || Verb == "DETACH";
+  }
 }
 
 TSqliteStatement::~TSqliteStatement() { sqlite3_finalize(FHandle); }
@@ -78,6 +108,12 @@ bool TSqliteStatement::Step() {
 
 void TSqliteStatement::Reset() { sqlite3_reset(FHandle); }
 
+void TSqliteStatement::Clear() {
+  if (Empty()) return;
+  sqlite3_reset(FHandle);
+  sqlite3_clear_bindings(FHandle);
+}
+
 Integer TSqliteStatement::ColumnCount() const { return sqlite3_column_count(FHandle); }
 
 String TSqliteStatement::ColumnName(Integer Index) const {
@@ -100,6 +136,15 @@ TOraTypeInfo TSqliteStatement::StoredType(Integer Index) const {
   }
 }
 
+bool TSqliteStatement::StoredText(Integer Index, std::string_view& Text) const {
+  if (sqlite3_column_type(FHandle, Index) != SQLITE_TEXT) return false;
+  const char* Chars = reinterpret_cast<const char*>(sqlite3_column_text(FHandle, Index));
+  size_t Bytes = size_t(sqlite3_column_bytes(FHandle, Index));
+  if (Bytes == 0) return false;
+  Text = {Chars, Bytes};
+  return true;
+}
+
 Variant TSqliteStatement::Column(Integer Index, TOraTypeInfo Type) const {
   Variant Stored;
   switch (sqlite3_column_type(FHandle, Index)) {
@@ -119,15 +164,13 @@ Variant TSqliteStatement::Column(Integer Index, TOraTypeInfo Type) const {
       const char* Text = reinterpret_cast<const char*>(sqlite3_column_text(FHandle, Index));
       size_t Bytes = size_t(sqlite3_column_bytes(FHandle, Index));
       if (Bytes == 0) return Null();
-      Stored = String(Text, Bytes);
+      Stored = Variant(std::string_view(Text, Bytes));
     }
   }
   if (Type.DataType == TOraDataType::Unknown) return Stored;
   if (Type.DataType == TOraDataType::Integer && Stored.Type() == varInteger) return Stored;
   // Text of a text column and a number of a float column need no conversion.
-  bool TextType = Type.DataType == TOraDataType::String || Type.DataType == TOraDataType::FixedChar ||
-                  Type.DataType == TOraDataType::Memo;
-  if (TextType && Stored.Type() == varString) return Stored;
+  if (Type.IsText() && Stored.Type() == varString) return Stored;
   if (Type.DataType == TOraDataType::Float && Stored.Type() != varString) return Stored.AsDouble();
   return OraConvertValue(Stored, Type);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // One prepared statement of the embedded driver, with values passed and read
 // as variants. Errors raise EOraError with the driver's message.
+#include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "oda/OraTypes.h"
@@ -19,6 +21,9 @@ public:
 
   bool Empty() const { return FHandle == nullptr; }
   bool ReadOnly() const;
+  // The statement creates, drops or alters schema objects, or attaches or
+  // detaches a database.
+  bool ChangesSchema() const { return FChangesSchema; }
 
   Integer ParamCount() const;
   // The name of parameter Index (1-based) without its colon, upper case.
@@ -28,6 +33,8 @@ public:
   // Runs to the next row: false when the statement is done.
   bool Step();
   void Reset();
+  // Reset, and every parameter unbound (NULL).
+  void Clear();
 
   Integer ColumnCount() const;
   String ColumnName(Integer Index) const;  // upper case, as Oracle names columns
@@ -36,13 +43,29 @@ public:
   // The type the current row's value is stored with.
   TOraTypeInfo StoredType(Integer Index) const;
   Variant Column(Integer Index, TOraTypeInfo Type) const;
+  // The bytes of a column stored as a text that is not empty, valid until
+  // the next step; false for any other value.
+  bool StoredText(Integer Index, std::string_view& Text) const;
 
 private:
   [[noreturn]] void Fail() const;
 
   sqlite3* FDb;
   sqlite3_stmt* FHandle = nullptr;
+  bool FChangesSchema = false;
 };
+
+// Where a statement goes back when its holder drops it (a statement cache,
+// SqliteStatementCache.h); with none it is finalized.
+class TSqliteStatementShelf;
+struct TSqliteStatementRelease {
+  std::weak_ptr<TSqliteStatementShelf> Shelf;
+  String Sql;               // the text it was prepared from
+  size_t Used = 0;          // the bytes of it the statement took
+  std::uint64_t Schema = 0;  // the shelf's count of schema changes when it was handed out
+  void operator()(TSqliteStatement* Statement) const noexcept;
+};
+using TSqliteStatementPtr = std::unique_ptr<TSqliteStatement, TSqliteStatementRelease>;
 
 // A statement's value passed to the driver: '' is NULL, dates are ISO texts.
 void BindOraValue(sqlite3_stmt* Statement, Integer Index, const Variant& Value);

@@ -145,7 +145,7 @@ bool ParseInteger(const String& Text, T& Value) {
 
 }  // namespace
 
-Integer Length(const String& S) { return CharsBefore(S, S.size()); }
+Integer Length(std::string_view S) { return CharsBefore(S, S.size()); }
 
 String Copy(const String& S, Integer Index, Integer Count) {
   if (Count <= 0) return String();
@@ -192,7 +192,10 @@ Integer CompareStr(const String& S1, const String& S2) { return CompareBytes(S1,
 Integer CompareText(const String& S1, const String& S2) {
   return CompareBytes(UpperCase(S1), UpperCase(S2));
 }
-bool SameText(const String& S1, const String& S2) { return CompareText(S1, S2) == 0; }
+bool SameText(const String& S1, const String& S2) {
+  return S1.size() == S2.size() &&
+         std::equal(S1.begin(), S1.end(), S2.begin(), [](char A, char B) { return LatinUpper(A) == LatinUpper(B); });
+}
 
 String AnsiUpperCase(const String& S) { return MapCase(S, LatinUpper, CyrillicUpper); }
 String AnsiLowerCase(const String& S) { return MapCase(S, LatinLower, CyrillicLower); }
@@ -200,7 +203,14 @@ Integer AnsiCompareStr(const String& S1, const String& S2) { return CompareBytes
 Integer AnsiCompareText(const String& S1, const String& S2) {
   return CompareBytes(AnsiUpperCase(S1), AnsiUpperCase(S2));
 }
-bool AnsiSameText(const String& S1, const String& S2) { return AnsiCompareText(S1, S2) == 0; }
+bool AnsiSameText(const String& S1, const String& S2) {
+  // Names are mostly ASCII: those compare in place, with no upper-cased copies.
+  auto Ascii = [](const String& S) {
+    return std::all_of(S.begin(), S.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+  };
+  if (Ascii(S1) && Ascii(S2)) return SameText(S1, S2);
+  return AnsiCompareText(S1, S2) == 0;
+}
 bool AnsiSameStr(const String& S1, const String& S2) { return S1 == S2; }
 
 String StringReplace(const String& S, const String& OldPattern, const String& NewPattern,

@@ -106,27 +106,37 @@ Variant::Variant(double Value) noexcept : FType(varDouble) { FValue.Float = Valu
 Variant::Variant(const String& Value) : Variant(varString, std::string_view(Value)) {}
 Variant::Variant(String&& Value) : Variant(varString, std::string_view(Value)) {}
 Variant::Variant(const char* Value) : Variant(varString, std::string_view(Value ? Value : "")) {}
+Variant::Variant(std::string_view Text) : Variant(varString, Text) {}
 
 Variant::Variant(TVarType Type, std::string_view Text) : FType(Type) {
   if (Text.size() > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("Variant text too long");
   FLength = static_cast<std::uint32_t>(Text.size());
-  FValue.Chars = nullptr;
-  if (FLength == 0) return;
-  FValue.Chars = new char[FLength];
-  std::memcpy(FValue.Chars, Text.data(), FLength);
+  char* Chars = FLength <= InlineText ? FValue.Inline : (FValue.Chars = new char[FLength]);
+  if (FLength) std::memcpy(Chars, Text.data(), FLength);
 }
 
-Variant::Variant(const Variant& Other) : FType(Other.FType), FLength(Other.FLength), FValue(Other.FValue) {
-  if (IsText(FType) && FLength) {
-    FValue.Chars = new char[FLength];
-    std::memcpy(FValue.Chars, Other.FValue.Chars, FLength);
-  } else if (IsArrayType(FType)) {
-    FValue.Array = new TArrayPayload(*Other.FValue.Array);
+static_assert(sizeof(Variant) == 16, "variants stay small: large sets of values hold them by the million");
+
+Variant Variant::OverText(std::string_view Text) {
+  if (Text.size() <= InlineText || Text.size() > std::numeric_limits<std::uint32_t>::max()) return Variant(Text);
+  Variant Result(varString, std::string_view());
+  Result.FLength = static_cast<std::uint32_t>(Text.size());
+  Result.FValue.Chars = const_cast<char*>(Text.data());  // never written through
+  Result.FOverText = true;
+  return Result;
+}
+
+void Variant::CopyPayload() {
+  if (IsArrayType(FType)) {
+    FValue.Array = new TArrayPayload(*FValue.Array);
+    return;
   }
+  const char* Source = FValue.Chars;
+  FValue.Chars = new char[FLength];
+  FOverText = false;
+  std::memcpy(FValue.Chars, Source, FLength);
 }
-
-Variant::Variant(Variant&& Other) noexcept { Steal(Other); }
 
 Variant& Variant::operator=(const Variant& Other) {
   // Copy first: Other may be an element of this variant's array.
@@ -134,31 +144,9 @@ Variant& Variant::operator=(const Variant& Other) {
   return *this;
 }
 
-Variant& Variant::operator=(Variant&& Other) noexcept {
-  if (this == &Other) return *this;
-  // Take Other out before releasing, for the same reason.
-  Variant Taken;
-  Taken.Steal(Other);
-  Release();
-  Steal(Taken);
-  return *this;
-}
-
-Variant::~Variant() { Release(); }
-
-void Variant::Release() noexcept {
+void Variant::FreePayload() noexcept {
   if (IsText(FType)) delete[] FValue.Chars;
-  else if (IsArrayType(FType)) delete FValue.Array;
-  FType = varEmpty;
-  FLength = 0;
-  FValue.Int = 0;
-}
-
-// Takes Other's value; this must hold nothing that needs releasing.
-void Variant::Steal(Variant& Other) noexcept {
-  FType = std::exchange(Other.FType, varEmpty);
-  FLength = std::exchange(Other.FLength, 0);
-  FValue = std::exchange(Other.FValue, TValue{0});
+  else delete FValue.Array;
 }
 
 bool Variant::AsBoolean() const {

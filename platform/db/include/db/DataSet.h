@@ -55,6 +55,7 @@
 
 #include "db/Fields.h"
 #include "db/FilterExpr.h"
+#include "db/SourceRows.h"
 
 class TDataSource;
 class TDataLink;
@@ -210,6 +211,9 @@ protected:
   // of the fields; only inside InternalOpen, InternalFetchMore and
   // InternalRefresh.
   void AppendSourceRow(const std::vector<Variant>& Values);
+  // Up to Max rows of Source, a column per FieldDefs entry, the same way;
+  // false when Source ran out of rows first.
+  bool AppendSourceRows(TSourceRows& Source, Integer Max);
   // Drops every row (open data sets only); the current row is lost.
   void ClearRows();
 
@@ -244,6 +248,7 @@ private:
   friend class TDataSource;
   class TMasterLink;
   struct TRow;
+  class TRowBlocks;
   struct TRowFree {
     void operator()(TRow* Row) const noexcept;
   };
@@ -267,6 +272,8 @@ private:
   Variant* CurrentValues();
   void CalculateFields(Variant* Values);
   TRow* MakeRow();
+  // Every row goes, and the memory they had with them.
+  void DropRows();
   void EnsureCalculated(TRow& Row);
   bool Passes(TRow& Row);
   bool RowMatches(TRow& Row, const std::vector<TField*>& Fields, const std::vector<Variant>& Keys,
@@ -274,11 +281,17 @@ private:
   Integer FindVisible(const std::vector<TField*>& Fields, const std::vector<Variant>& Keys,
                       TLocateOptions Options);
   bool RowLess(const TRow* A, const TRow* B) const;
+  auto RowOrder() const {
+    return [this](const TRow* A, const TRow* B) { return RowLess(A, B); };
+  }
   void ReadMasterKeys();
   void BuildView();
   // Puts a posted row where it belongs among the visible rows (Index: where
-  // it is now, -1 when it is new); answers its place, -1 when hidden.
+  // it is now, -1 when it is new); answers its place, -1 when hidden. A new
+  // row out of the index's order goes at the end until SettleOrder.
   Integer PlaceRow(TRow* Row, Integer Index);
+  // Sorts the rows posted out of order and merges them into the others.
+  void SettleOrder() const;
   void Renumber(size_t From);
   void FetchMore();
   void FetchAll();
@@ -290,6 +303,9 @@ private:
 
   // Operations shared by the public ones.
   void CloseDataSet(bool WithEvents);
+  // What every move and search needs first: the data set open, a pending
+  // edit posted or dropped, the rows in their order.
+  void ReadyToMove();
   void CheckBrowseMode();
   void CheckCanModify() const;
   void CheckEditing() const;
@@ -307,9 +323,14 @@ private:
   bool FHasCalcFields = false;
   std::vector<Integer> FColumnSlots;  // per definition: the field slot, -1 when dropped
 
+  std::unique_ptr<TRowBlocks> FRowBlocks;  // the memory of the rows, until they all go
   std::vector<std::unique_ptr<TRow, TRowFree>> FRows;  // source order
-  std::vector<TRow*> FView;                  // visible rows, in presentation order
-  Integer FCurrent = -1;                     // index in FView
+  // The visible rows in presentation order, but for the last FUnplaced:
+  // rows posted out of the index's order since, put in place (the current
+  // row followed) by SettleOrder when an order or a position is next needed.
+  mutable std::vector<TRow*> FView;
+  mutable size_t FUnplaced = 0;
+  mutable Integer FCurrent = -1;  // index in FView
   bool FBof = true, FEof = true;
   Int64 FNextRowId = 1;
   bool FLoadingRows = false;

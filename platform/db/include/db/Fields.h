@@ -120,6 +120,9 @@ public:
   // Value converted to the kind's variant type (text cut to Size); Null
   // and Empty give Null. Raises as the setters do.
   virtual Variant Convert(const Variant& Value) const = 0;
+  // Convert gives Value back as it is: a row source that decodes values in
+  // the kind's variant type spares the conversion.
+  bool Keeps(const Variant& Value) const { return Value.Type() == varNull || KeepsValue(Value); }
 
 protected:
   // The conversions a kind offers besides text, for reading and writing alike.
@@ -138,6 +141,9 @@ protected:
   virtual Variant FromFloat(double Value) const;
   virtual Variant FromBoolean(bool Value) const;
   virtual Variant FromDateTime(TDateTime Value) const;
+
+  // Value, not Null, is already in the kind's variant type and form.
+  virtual bool KeepsValue(const Variant&) const { return false; }
 
   [[noreturn]] void AccessError(TAccess Access) const;
   [[noreturn]] void RangeError(long double Value, long double Min, long double Max) const;
@@ -177,6 +183,7 @@ public:
   Variant Convert(const Variant& Value) const override;
 
 protected:
+  bool KeepsValue(const Variant& Value) const override;
   Integer GetAsInteger(const Variant& Stored) const override;
   double GetAsFloat(const Variant& Stored) const override;
   bool GetAsBoolean(const Variant& Stored) const override;
@@ -196,6 +203,7 @@ public:
   Variant Convert(const Variant& Value) const override;
 
 protected:
+  bool KeepsValue(const Variant& Value) const override;
   TIntegerField(TComponent* AOwner, TFieldType DataType, Integer Min, Integer Max);
   String GetAsString(const Variant& Stored) const override;
   Integer GetAsInteger(const Variant& Stored) const override { return Stored.AsInteger(); }
@@ -230,6 +238,7 @@ public:
   Variant Convert(const Variant& Value) const override;
 
 protected:
+  bool KeepsValue(const Variant& Value) const override;
   String GetAsString(const Variant& Stored) const override;
   Integer GetAsInteger(const Variant& Stored) const override;
   double GetAsFloat(const Variant& Stored) const override { return Stored.AsDouble(); }
@@ -247,6 +256,7 @@ public:
   Variant Convert(const Variant& Value) const override;
 
 protected:
+  bool KeepsValue(const Variant& Value) const override;
   String GetAsString(const Variant& Stored) const override;
   Integer GetAsInteger(const Variant& Stored) const override;
   double GetAsFloat(const Variant& Stored) const override { return Stored.AsDouble(); }
@@ -263,6 +273,7 @@ public:
   Variant Convert(const Variant& Value) const override;
 
 protected:
+  bool KeepsValue(const Variant& Value) const override;
   String GetAsString(const Variant& Stored) const override;
   bool GetAsBoolean(const Variant& Stored) const override { return Stored.AsBoolean(); }
   Variant FromString(const String& Value) const override;
@@ -278,6 +289,7 @@ public:
   Variant Convert(const Variant& Value) const override;
 
 protected:
+  bool KeepsValue(const Variant& Value) const override;
   String GetAsString(const Variant& Stored) const override;
   double GetAsFloat(const Variant& Stored) const override { return Stored.AsDouble(); }
   TDateTime GetAsDateTime(const Variant& Stored) const override { return Stored.AsDouble(); }
@@ -293,6 +305,8 @@ public:
   explicit TDateField(TComponent* AOwner);
 
 protected:
+  // It drops a part of the value it is given.
+  bool KeepsValue(const Variant&) const override { return false; }
   String GetAsString(const Variant& Stored) const override;
   Variant FromString(const String& Value) const override;
   Variant FromDateTime(TDateTime Value) const override;
@@ -305,6 +319,8 @@ public:
   explicit TTimeField(TComponent* AOwner);
 
 protected:
+  // It drops a part of the value it is given.
+  bool KeepsValue(const Variant&) const override { return false; }
   String GetAsString(const Variant& Stored) const override;
   Variant FromString(const String& Value) const override;
   Variant FromDateTime(TDateTime Value) const override;
@@ -318,6 +334,7 @@ public:
   Variant Convert(const Variant& Value) const override;
 
 protected:
+  bool KeepsValue(const Variant& Value) const override;
   Variant FromString(const String& Value) const override { return Variant(Value); }
 };
 

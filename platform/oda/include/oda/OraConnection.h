@@ -22,6 +22,7 @@
 struct sqlite3;
 struct sqlite3_context;
 struct sqlite3_value;
+class TSqliteStatementCache;
 
 // One parameter of a command: filled by the caller before a run; OUT values
 // and cursors are written back.
@@ -74,6 +75,9 @@ public:
 
   sqlite3* Handle() const { return FHandle; }
   const String& DefaultSchema() const { return FDefaultSchema; }
+  // The statements the connection prepared, kept for running again (the
+  // layer's own; SqliteStatementCache.h).
+  TSqliteStatementCache& Statements() const { return *FStatements; }
 
   // Translates and prepares an Oracle statement or block; raises EOraError
   // for a statement that does not translate or prepare and for an unknown
@@ -115,5 +119,6 @@ private:
 
   sqlite3* FHandle;
   String FDefaultSchema;
+  std::unique_ptr<TSqliteStatementCache> FStatements;
   std::map<String, TOraRoutine> FRoutines;  // by the name as called
 };

@@ -23,7 +23,7 @@
 
 #include "oda/OraCursor.h"
 
-struct sqlite3;
+class TSqliteStatementCache;
 
 enum class TOraParamDirection { Input, Output, InputOutput };
 
@@ -58,7 +58,8 @@ struct TOraCallOutcome {
 // Parses an Oracle parameter list; raises EOraError naming what it cannot read.
 std::vector<TOraRoutineParam> ParseOraParamList(const String& Declaration);
 
-// Runs a routine whose body is SQL. Inputs hold one value per parameter,
+// Runs a routine whose body is SQL, its statements prepared through the
+// connection's statement cache. Inputs hold one value per parameter,
 // already converted to its type (ignored for OUT parameters).
-TOraCallOutcome ExecuteSqlRoutine(sqlite3* Db, const TOraRoutine& Routine,
+TOraCallOutcome ExecuteSqlRoutine(TSqliteStatementCache& Statements, const TOraRoutine& Routine,
                                   const std::vector<Variant>& Inputs);

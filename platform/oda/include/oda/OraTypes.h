@@ -13,6 +13,11 @@ enum class TOraDataType { Unknown, String, FixedChar, Integer, Float, DateTime, 
 struct TOraTypeInfo {
   TOraDataType DataType = TOraDataType::Unknown;
   Integer Size = 0;  // characters of a string type; 0 when not declared
+
+  // A string, fixed string or memo: its values are texts as stored.
+  bool IsText() const {
+    return DataType == TOraDataType::String || DataType == TOraDataType::FixedChar || DataType == TOraDataType::Memo;
+  }
 };
 
 // Oracle declarations: VARCHAR2(40) and VARCHAR(n) are strings, CHAR(1) fixed

@@ -8,7 +8,7 @@
 inline constexpr const char* CRLF = "\r\n";
 
 // Characters (code points) of S.
-Integer Length(const String& S);
+Integer Length(std::string_view S);
 // Count characters from the 1-based character Index; out-of-range parts are cut.
 String Copy(const String& S, Integer Index, Integer Count);
 // 1-based character position of Sub in S, 0 when absent.

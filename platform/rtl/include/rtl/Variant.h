@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rtl/DateTime.h"
@@ -50,12 +51,31 @@ public:
   Variant(const String& Value);              // NOLINT
   Variant(String&& Value);                   // NOLINT
   Variant(const char* Value);                // NOLINT
+  // A String of Text's bytes, made without an intermediate copy.
+  explicit Variant(std::string_view Text);
+  // A String over Text's bytes where they lie, for stores of many values
+  // (the rows of a data set) that keep the bytes alive and unchanged for as
+  // long as the variant, or one moved from it, lives. Copies own their bytes.
+  static Variant OverText(std::string_view Text);
 
-  Variant(const Variant& Other);
-  Variant(Variant&& Other) noexcept;
+  // Inline: rows of data sets copy, move and drop variants by the million.
+  Variant(const Variant& Other)
+      : FType(Other.FType), FOverText(Other.FOverText), FLength(Other.FLength), FValue(Other.FValue) {
+    if (HasPayload() || FOverText) CopyPayload();
+  }
+  Variant(Variant&& Other) noexcept { Steal(Other); }
   Variant& operator=(const Variant& Other);
-  Variant& operator=(Variant&& Other) noexcept;
-  ~Variant();
+  Variant& operator=(Variant&& Other) noexcept {
+    if (this == &Other) return *this;
+    // Take Other out before releasing: it may be an element of this
+    // variant's array.
+    Variant Taken;
+    Taken.Steal(Other);
+    Release();
+    Steal(Taken);
+    return *this;
+  }
+  ~Variant() { Release(); }
 
   TVarType Type() const noexcept { return FType; }
 
@@ -68,6 +88,11 @@ public:
   double AsDouble() const;
   String AsString() const;
   TDateTime AsDateTime() const;
+  // The bytes of a String or OleStr value, without copying (empty for the
+  // other types); valid while the variant holds that value.
+  std::string_view TextView() const noexcept {
+    return FType == varString || FType == varOleStr ? Text() : std::string_view();
+  }
 
   // Array elements by index between the bounds.
   const Variant& operator[](Integer Index) const;
@@ -101,23 +126,48 @@ private:
   friend std::vector<Byte> VarRawBytes(const Variant& V);
 
   struct TArrayPayload;
+  static constexpr std::uint32_t InlineText = sizeof(Int64);
 
   Variant(TVarType Type, std::string_view Text);
-  std::string_view Text() const noexcept { return {FValue.Chars, FLength}; }
-  void Release() noexcept;
-  void Steal(Variant& Other) noexcept;
+  std::string_view Text() const noexcept { return {FLength <= InlineText ? FValue.Inline : FValue.Chars, FLength}; }
+  // Text or an array behind the pointer, owned.
+  bool HasPayload() const noexcept {
+    return ((FType == varString || FType == varOleStr) && FLength > InlineText && !FOverText) || (FType & varArray);
+  }
+  // This holds another variant's pointer, or text it does not own: it gets
+  // a copy of its own.
+  void CopyPayload();
+  void FreePayload() noexcept;
+  void Release() noexcept {
+    if (HasPayload()) FreePayload();
+    FType = varEmpty;
+    FOverText = false;
+    FLength = 0;
+    FValue.Int = 0;
+  }
+  // Takes Other's value; this must hold nothing that needs releasing.
+  void Steal(Variant& Other) noexcept {
+    FType = std::exchange(Other.FType, varEmpty);
+    FOverText = std::exchange(Other.FOverText, false);
+    FLength = std::exchange(Other.FLength, 0);
+    FValue = std::exchange(Other.FValue, TValue{0});
+  }
 
-  // Sixteen bytes: numbers, Booleans, dates and currency inline, text and
-  // arrays behind one pointer, so that large sets of values stay small.
+  // Sixteen bytes: numbers, Booleans, dates, currency and texts of up to
+  // eight bytes inline, longer texts and arrays behind one pointer, so that
+  // large sets of values stay small and most short texts cost no allocation.
   TVarType FType = varEmpty;
+  bool FOverText = false;     // Chars are not the variant's own (OverText)
   std::uint32_t FLength = 0;  // text length in bytes
   // Integers, Booleans (-1 or 0) and Currency (scaled by 10000) are in Int;
-  // Single, Double and Date in Float; String and OleStr in Chars (FLength
-  // bytes, no terminator, null when empty); arrays in Array.
+  // Single, Double and Date in Float; String and OleStr (FLength bytes, no
+  // terminator) in Inline up to InlineText bytes, else in Chars; arrays in
+  // Array.
   union TValue {
     Int64 Int;
     double Float;
     char* Chars;
+    char Inline[sizeof(Int64)];
     TArrayPayload* Array;
   } FValue{0};
 };
