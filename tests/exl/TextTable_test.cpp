@@ -16,18 +16,21 @@ TEST(TextTable, KeepsEachTextOnceInTheOrderFirstSeen) {
   EXPECT_EQ(Table.Text(1), "");
 }
 
-// Past several blocks and index growths, texts stay where they were and
-// every one is still found; a text longer than a block has one of its own.
-TEST(TextTable, TextsStayValidAsTheTableGrows) {
+// Past pieces gone to the file and index growths, every text is still
+// found and read back, in order and out of it; a text longer than a piece
+// is kept whole.
+TEST(TextTable, TextsAreFoundAndReadBackOnceTheyLeaveMemory) {
   TTextTable Table;
   Table.Reserve(1000);
-  std::string_view First = Table.Text(Table.Intern("coupon 0"));
+  auto Numbered = [](int I) { return "coupon " + std::to_string(I); };
   const std::string Long(300 * 1024, 'x');
-  for (int I = 1; I < 100000; ++I) ASSERT_EQ(Table.Intern("coupon " + std::to_string(I)), std::uint32_t(I));
+  for (int I = 0; I < 100000; ++I) ASSERT_EQ(Table.Intern(Numbered(I)), std::uint32_t(I));
   std::uint32_t LongId = Table.Intern(Long);
-  EXPECT_EQ(First, "coupon 0");
-  for (int I = 0; I < 100000; I += 997) EXPECT_EQ(Table.Intern("coupon " + std::to_string(I)), std::uint32_t(I));
+  for (int I = 0; I < 100000; I += 997) EXPECT_EQ(Table.Intern(Numbered(I)), std::uint32_t(I));
+  EXPECT_EQ(Table.Intern("coupon 100000"), 100001u);
+  for (int I = 0; I < 100000; ++I) ASSERT_EQ(Table.Text(I), Numbered(I));
+  for (int I = 99999; I >= 0; I -= 1013) EXPECT_EQ(Table.Text(I), Numbered(I));
   EXPECT_EQ(Table.Text(LongId), Long);
   EXPECT_EQ(Table.Intern(Long), LongId);
-  EXPECT_EQ(Table.Count(), 100001u);
+  EXPECT_EQ(Table.Count(), 100002u);
 }

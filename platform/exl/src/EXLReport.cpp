@@ -300,14 +300,17 @@ private:
   }
 
   Variant PieceValue(const TPiece& Piece) {
+    Variant Value;
     if (Piece.Kind == TPiece::DataField) {
-      Variant Value = Piece.Field->Value();
-      return VarIsNull(Value) ? Variant() : Value;
+      Value = Piece.Field->Value();
+    } else {
+      const TEXLDictField* Field = FReport.Dictionary().FieldByName(Piece.Text);
+      Value = Field ? Field->Value() : String();
+      if (FReport.OnGetFieldValue) FReport.OnGetFieldValue(&FReport, Piece.Text, Value);
     }
-    const TEXLDictField* Field = FReport.Dictionary().FieldByName(Piece.Text);
-    Variant Value = Field ? Field->Value() : String();
-    if (FReport.OnGetFieldValue) FReport.OnGetFieldValue(&FReport, Piece.Text, Value);
-    return VarIsNull(Value) ? Variant() : Value;
+    // Returned by name, not through a conditional, which would copy it.
+    if (VarIsNull(Value)) return Variant();
+    return Value;
   }
 
   void FinishWorkbook() {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 #include "exl/WorkbookError.h"
@@ -33,4 +34,16 @@ void TTempFile::ReadBack(const std::function<void(std::span<const Byte>)>& Take)
   while (size_t Read = std::fread(Chunk.data(), 1, Chunk.size(), File)) Take(std::span(Chunk.data(), Read));
   if (std::ferror(File)) Failed("cannot read back");
   std::fseek(File, 0, SEEK_END);
+}
+
+void TTempFile::ReadAt(long long Offset, std::span<Byte> Into) const {
+  if (std::fflush(FFile.get()) != 0) Failed("cannot read back");
+  int Handle = fileno(FFile.get());
+  for (size_t Done = 0; Done < Into.size();) {
+    ssize_t Read = pread(Handle, Into.data() + Done, Into.size() - Done, static_cast<off_t>(Offset + Done));
+    if (Read < 0 && errno == EINTR) continue;
+    if (Read == 0) errno = EIO;  // the file is shorter than asked
+    if (Read <= 0) Failed("cannot read back");
+    Done += static_cast<size_t>(Read);
+  }
 }

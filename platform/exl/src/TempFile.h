@@ -16,6 +16,8 @@ public:
   void Write(std::span<const Byte> Data);
   // Hands the content over from the start, in pieces.
   void ReadBack(const std::function<void(std::span<const Byte>)>& Take) const;
+  // Fills Into from Offset on, leaving the place writes go to as it was.
+  void ReadAt(long long Offset, std::span<Byte> Into) const;
   long long Size() const;
 
 private:

@@ -4,73 +4,118 @@
 #include <cstring>
 #include <functional>
 
+#include "TempFile.h"
 #include "exl/WorkbookError.h"
 
 namespace {
 
-constexpr unsigned BlockBits = 20;
-constexpr size_t BlockSize = size_t(1) << BlockBits;
-constexpr size_t MaxBlocks = size_t(1) << (32 - BlockBits);
-// A text's length goes before it: one byte below 128, else a marker byte
-// and four bytes.
-constexpr std::uint8_t LongLength = 0x80;
-
-size_t LengthSize(size_t Length) { return Length < LongLength ? 1 : 1 + sizeof(std::uint32_t); }
 constexpr size_t InitialSlots = 1024;
+// The stored texts go to the file in pieces of this size, and are read
+// back in pieces of this size when read in order.
+constexpr size_t PieceSize = 128 * 1024;
+constexpr size_t CacheSize = 4096;
+constexpr size_t LongestCached = 128;
 
-std::uint32_t HashOf(std::string_view Text) { return static_cast<std::uint32_t>(std::hash<std::string_view>()(Text)); }
+size_t HashOf(std::string_view Text) { return std::hash<std::string_view>()(Text); }
+
+// The bits of a hash kept per text: the top ones, as the index's slot
+// comes from the bottom ones.
+std::uint16_t TagOf(size_t Hash) { return static_cast<std::uint16_t>(Hash >> (8 * sizeof(size_t) - 16)); }
 
 // Slots for Count texts: at most three quarters used, so probes stay short.
 bool Crowded(size_t Count, size_t Slots) { return Count * 4 > Slots * 3; }
 
 }  // namespace
 
-TTextTable::TTextTable() : FSlots(InitialSlots) {}
+TTextTable::TTextTable() : FSlots(InitialSlots), FCache(CacheSize) {}
 
-std::string_view TTextTable::Text(std::uint32_t Id) const {
-  std::uint32_t Place = FPlaces[Id];
-  const char* At = FBlocks[Place >> BlockBits].get() + (Place & (BlockSize - 1));
-  std::uint32_t Length = static_cast<std::uint8_t>(*At);
-  if (Length < LongLength) return std::string_view(At + 1, Length);
-  std::memcpy(&Length, At + 1, sizeof Length);
-  return std::string_view(At + 1 + sizeof Length, Length);
+TTextTable::~TTextTable() = default;
+
+std::uint32_t TTextTable::Length(std::uint32_t Id) const {
+  if (FLengths[Id] != LongText) return FLengths[Id];
+  auto Found = std::lower_bound(FLongLengths.begin(), FLongLengths.end(), std::pair(Id, std::uint32_t(0)));
+  return Found->second;
 }
 
-std::uint32_t TTextTable::Store(std::string_view Text) {
-  size_t Need = LengthSize(Text.size()) + Text.size();
-  if (FBlocks.empty() || FSize - FUsed < Need) {
-    // A text longer than a block gets one of its own, so it starts at offset 0.
-    if (FBlocks.size() == MaxBlocks || Text.size() > UINT32_MAX)
-      throw EWorkbookError("The workbook holds more texts than it can keep");
-    FSize = std::max(BlockSize, Need);
-    FBlocks.push_back(std::make_unique<char[]>(FSize));
-    FUsed = 0;
-  }
-  char* At = FBlocks.back().get() + FUsed;
-  auto Length = static_cast<std::uint32_t>(Text.size());
-  if (Length < LongLength) {
-    *At++ = static_cast<char>(Length);
-  } else {
-    *At++ = static_cast<char>(LongLength);
-    std::memcpy(At, &Length, sizeof Length);
-    At += sizeof Length;
-  }
-  if (!Text.empty()) std::memcpy(At, Text.data(), Text.size());
-  auto Place = static_cast<std::uint32_t>(((FBlocks.size() - 1) << BlockBits) | FUsed);
-  FUsed += Need;
+std::uint32_t TTextTable::Place(std::uint32_t Id) const {
+  std::uint32_t Place = FGroupPlaces[Id / GroupSize];
+  for (std::uint32_t Before = Id - Id % GroupSize; Before < Id; ++Before) Place += Length(Before);
   return Place;
 }
 
-void TTextTable::Rehash(size_t Slots) {
-  std::vector<TSlot> Table(Slots);
-  size_t Mask = Slots - 1;
-  for (const TSlot& Old : FSlots) {
-    if (!Old.Id) continue;
-    size_t Slot = Old.Hash & Mask;
-    while (Table[Slot].Id) Slot = (Slot + 1) & Mask;
-    Table[Slot] = Old;
+std::string_view TTextTable::Stored(std::uint32_t Place, std::uint32_t Length, bool Onward) const {
+  if (Place >= FTailPlace) return std::string_view(FTail.data() + (Place - FTailPlace), Length);
+  if (Place >= FWindowPlace && Place - FWindowPlace + Length <= FWindow.size())
+    return std::string_view(FWindow.data() + (Place - FWindowPlace), Length);
+  // Texts read in order of their ids come in pieces; a text looked up on
+  // its own is read alone.
+  size_t Size = Onward ? std::max<size_t>(Length, std::min<size_t>(PieceSize, FTailPlace - Place)) : Length;
+  FWindow.reserve(Size);  // exactly: a window grown by doubling would sit half idle
+  FWindow.resize(Size);
+  FWindowPlace = Place;
+  FFile->ReadAt(Place, std::span(reinterpret_cast<Byte*>(FWindow.data()), Size));
+  return std::string_view(FWindow.data(), Length);
+}
+
+String TTextTable::Text(std::uint32_t Id) const { return String(Stored(Place(Id), Length(Id), true)); }
+
+void TTextTable::Remember(std::uint32_t Id, std::string_view Text, size_t Hash) const {
+  if (Text.size() > LongestCached) return;
+  TCached& Cached = FCache[Hash % CacheSize];
+  Cached.Id = Id;
+  Cached.Text.assign(Text);
+}
+
+bool TTextTable::Holds(std::uint32_t Id, std::string_view Text, size_t Hash) const {
+  if (Length(Id) != Text.size()) return false;
+  const TCached& Cached = FCache[Hash % CacheSize];
+  if (Cached.Id == Id) return Cached.Text == Text;
+  if (Stored(Place(Id), Length(Id), false) != Text) return false;
+  Remember(Id, Text, Hash);
+  return true;
+}
+
+void TTextTable::Add(std::string_view Text, size_t Hash) {
+  if (Text.size() > UINT32_MAX - FEnd) throw EWorkbookError("The workbook holds more texts than it can keep");
+  auto Size = static_cast<std::uint32_t>(Text.size());
+  if (!FTail.empty() && FTail.size() + Size > PieceSize) {
+    if (!FFile) FFile = std::make_unique<TTempFile>("the texts of the workbook");
+    FFile->Write(std::span(reinterpret_cast<const Byte*>(FTail.data()), FTail.size()));
+    FTail.clear();
+    FTailPlace = FEnd;
   }
-  FSlots = std::move(Table);
+  auto Id = Count();
+  if (Id % GroupSize == 0) FGroupPlaces.push_back(FEnd);
+  FTags.push_back(TagOf(Hash));
+  if (Size < LongText) {
+    FLengths.push_back(static_cast<std::uint8_t>(Size));
+  } else {
+    FLengths.push_back(LongText);
+    FLongLengths.emplace_back(Id, Size);
+  }
+  // Grown by doubling up to a piece and no further: a tail twice the size
+  // of a piece would sit half idle.
+  if (FTail.capacity() < FTail.size() + Size)
+    FTail.reserve(std::max(FTail.size() + Size, std::min(PieceSize, 2 * FTail.capacity())));
+  FTail.insert(FTail.end(), Text.begin(), Text.end());
+  FEnd += Size;
+}
+
+// Hashes are not kept whole, so the texts are read back, in order, to place
+// them. The old index goes before the new one is made, so the two are never
+// held at once.
+void TTextTable::Rehash(size_t Slots) {
+  FSlots = std::vector<std::uint32_t>();
+  FSlots.resize(Slots);
+  size_t Mask = Slots - 1;
+  std::uint32_t Place = 0;
+  for (std::uint32_t Id = 0; Id < Count(); ++Id) {
+    std::uint32_t Length = this->Length(Id);
+    size_t Slot = HashOf(Stored(Place, Length, true)) & Mask;
+    Place += Length;
+    while (FSlots[Slot]) Slot = (Slot + 1) & Mask;
+    FSlots[Slot] = Id + 1;
+  }
 }
 
 void TTextTable::Reserve(std::uint32_t Count) {
@@ -81,13 +126,17 @@ void TTextTable::Reserve(std::uint32_t Count) {
 
 std::uint32_t TTextTable::Intern(std::string_view Text) {
   size_t Mask = FSlots.size() - 1;
-  std::uint32_t Hash = HashOf(Text);
+  size_t Hash = HashOf(Text);
+  std::uint16_t Tag = TagOf(Hash);
   size_t Slot = Hash & Mask;
-  for (; FSlots[Slot].Id; Slot = (Slot + 1) & Mask)
-    if (FSlots[Slot].Hash == Hash && this->Text(FSlots[Slot].Id - 1) == Text) return FSlots[Slot].Id - 1;
-  auto Id = static_cast<std::uint32_t>(FPlaces.size());
-  FPlaces.push_back(Store(Text));
-  FSlots[Slot] = {Hash, Id + 1};
-  if (Crowded(FPlaces.size(), FSlots.size())) Rehash(FSlots.size() * 2);
+  for (; FSlots[Slot]; Slot = (Slot + 1) & Mask) {
+    std::uint32_t Id = FSlots[Slot] - 1;
+    if (FTags[Id] == Tag && Holds(Id, Text, Hash)) return Id;
+  }
+  std::uint32_t Id = Count();
+  Add(Text, Hash);
+  FSlots[Slot] = Id + 1;
+  Remember(Id, Text, Hash);
+  if (Crowded(Count(), FSlots.size())) Rehash(FSlots.size() * 2);
   return Id;
 }

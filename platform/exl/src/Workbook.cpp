@@ -142,7 +142,7 @@ TCellValue TWorksheet::Value(Integer Row, Integer Col) const {
   if (!Cell) return TCellValue();
   switch (Cell->Kind()) {
     case TCellKind::Empty: return TCellValue();
-    case TCellKind::Text: return TCellValue::OfText(String(FWorkbook.CellText(Cell->TextId())));
+    case TCellKind::Text: return TCellValue::OfText(FWorkbook.CellText(Cell->TextId()));
     case TCellKind::Number: return TCellValue::OfNumber(Cell->Number());
     case TCellKind::Boolean: return TCellValue::OfBoolean(Cell->Boolean());
     case TCellKind::Error: return TCellValue::OfError(Cell->Error());

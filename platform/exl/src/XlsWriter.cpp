@@ -11,6 +11,7 @@
 #include "FormatWriter.h"
 #include "Gsf.h"
 #include "TempFile.h"
+#include "TextNumbers.h"
 #include "Unicode.h"
 #include "XlsPalette.h"
 #include "exl/PagedArray.h"
@@ -245,16 +246,21 @@ private:
   // show them.
   std::uint32_t SstIndexOf(std::uint32_t TextId, const TWorksheet& Sheet, Integer Row) {
     ++FSstTotal;
-    FSstIndex.resize(TextId + size_t(1), UINT32_MAX);
-    std::uint32_t& Index = FSstIndex[TextId];
-    if (Index == UINT32_MAX) Index = AddString(FBook.CellText(TextId), Sheet, Row);
+    std::uint32_t Index = FSstIndex.Find(TextId);
+    if (Index == TTextNumbers::None) {
+      Index = AddString(TextId, FBook.CellText(TextId), Sheet, Row);
+      FSstIndex.Add(TextId, Index);
+    }
     return Index;
   }
 
   std::uint32_t ResultIndexOf(const String& Text, const TWorksheet& Sheet, Integer Row) {
     ++FSstTotal;
     auto Found = FResultIndex.find(Text);
-    if (Found == FResultIndex.end()) Found = FResultIndex.emplace(Text, AddString(Text, Sheet, Row)).first;
+    if (Found != FResultIndex.end()) return Found->second;
+    auto Source = static_cast<std::uint32_t>(ResultSource | FResults.size());
+    Found = FResultIndex.emplace(Text, AddString(Source, Text, Sheet, Row)).first;
+    FResults.push_back(&Found->first);
     return Found->second;
   }
 
@@ -264,20 +270,25 @@ private:
                                     {Sheet.Name(), Row}));
   }
 
-  std::uint32_t AddString(std::string_view Text, const TWorksheet& Sheet, Integer Row) {
+  std::uint32_t AddString(std::uint32_t Source, std::string_view Text, const TWorksheet& Sheet, Integer Row) {
     CheckLength(Text, Sheet, Row);
-    FSstStrings.push_back(Text);
-    return static_cast<std::uint32_t>(FSstStrings.size() - 1);
+    FSstSources.push_back(Source);
+    return static_cast<std::uint32_t>(FSstSources.size() - 1);
   }
+
+  String SstText(std::uint32_t Source) const {
+    return Source & ResultSource ? *FResults[Source & ~ResultSource] : FBook.CellText(Source);
+  }
+
   void WriteSst() {
-    size_t Bucket = std::max<size_t>(8, (FSstStrings.size() + 127) / 128);
+    size_t Bucket = std::max<size_t>(8, (FSstSources.size() + 127) / 128);
     std::vector<std::pair<size_t, Word>> Places;
     {
       TContinuedWriter Sst(FOut, Biff::Sst);
       Sst.U32(FSstTotal);
-      Sst.U32(static_cast<std::uint32_t>(FSstStrings.size()));
-      for (size_t I = 0; I < FSstStrings.size(); ++I) {
-        auto Place = Sst.UnicodeString(String(FSstStrings[I]));
+      Sst.U32(static_cast<std::uint32_t>(FSstSources.size()));
+      for (size_t I = 0; I < FSstSources.size(); ++I) {
+        auto Place = Sst.UnicodeString(SstText(FSstSources[I]));
         if (I % Bucket == 0) Places.push_back(Place);
       }
       Sst.Finish();
@@ -587,9 +598,14 @@ private:
   std::vector<String> FCustomFormats;
   std::map<String, Integer> FFormatIds;
   TXlsPalette FPalette;
-  TPagedArray<std::string_view> FSstStrings;
-  TPagedArray<std::uint32_t> FSstIndex;  // text id -> string table index
+  // Where each string of the table comes from: a text id, or ResultSource
+  // and a number in FResults. Text ids stay below it, as 4 GB of distinct
+  // texts are fewer than 2^31 of them.
+  static constexpr std::uint32_t ResultSource = 0x80000000;
+  TPagedArray<std::uint32_t> FSstSources;
+  TTextNumbers FSstIndex;     // text id -> string table index
   std::map<String, std::uint32_t> FResultIndex;  // texts of unwritable formulas
+  std::vector<const String*> FResults;           // its keys, in the order added
   std::uint32_t FSstTotal = 0;
 };
 

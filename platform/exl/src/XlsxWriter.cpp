@@ -12,8 +12,8 @@
 #include "FormatWriter.h"
 #include "Gsf.h"
 #include "TempFile.h"
+#include "TextNumbers.h"
 #include "Unicode.h"
-#include "exl/PagedArray.h"
 #include "exl/WorkbookError.h"
 
 namespace {
@@ -107,6 +107,29 @@ bool NeedsPreserve(const String& Text) {
   return !Text.empty() && (Text.front() == ' ' || Text.back() == ' ' || Text.find_first_of("\n\t\r") != String::npos);
 }
 
+// Text content escaped as the XML library escapes it in elements.
+void AppendXmlText(String& Out, std::string_view Text) {
+  for (char C : Text) {
+    switch (C) {
+      case '<': Out += "&lt;"; break;
+      case '>': Out += "&gt;"; break;
+      case '&': Out += "&amp;"; break;
+      case '"': Out += "&quot;"; break;
+      case '\r': Out += "&#13;"; break;
+      default: Out += C;
+    }
+  }
+}
+
+// A shared string's <si> element, built by hand: the shared strings of a
+// large sheet are many, and each through the XML library costs more than
+// the rest of its writing.
+void AppendStringItem(String& Out, const String& Text) {
+  Out += NeedsPreserve(Text) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+  AppendXmlText(Out, EscapedText(Text));
+  Out += "</t></si>";
+}
+
 // The archive's parts, folders made as the paths need them.
 class TArchive {
 public:
@@ -178,7 +201,6 @@ public:
     Check(xmlTextWriterWriteAttribute(FWriter, Xml(Name), Xml(Value.c_str())));
   }
   void Attr(const char* Name, Integer Value) { Attr(Name, std::to_string(Value)); }
-  void Text(const String& Value) { Check(xmlTextWriterWriteString(FWriter, Xml(Value.c_str()))); }
   void Empty(const char* Name) {
     Start(Name);
     End();
@@ -304,18 +326,16 @@ private:
 
   // Shared strings are numbered in the order the rows show them.
   void CollectStrings(std::span<const TCell> Cells) {
+    String& Items = FStringItems;
+    Items.clear();
     for (const TCell& Cell : Cells) {
       if (Cell.Kind() != TCellKind::Text) continue;
       ++FStringTotal;
-      FStringIndex.resize(Cell.TextId() + size_t(1), UINT32_MAX);
-      std::uint32_t& Index = FStringIndex[Cell.TextId()];
-      if (Index != UINT32_MAX) continue;
-      Index = FStringCount++;
-      TXmlPart& X = FStrings.Part();
-      X.Start("si");
-      TextElement(X, FBook.CellText(Cell.TextId()));
-      X.End();
+      if (FStringNumbers.Find(Cell.TextId()) != TTextNumbers::None) continue;
+      FStringNumbers.Add(Cell.TextId(), FStringCount++);
+      AppendStringItem(Items, FBook.CellText(Cell.TextId()));
     }
+    FStrings.Part().Markup(Items);
   }
 
   void WriteContentTypes() {
@@ -534,13 +554,6 @@ private:
     X.Close();
   }
 
-  static void TextElement(TXmlPart& X, std::string_view View) {
-    String Text(View);
-    X.Start("t");
-    if (NeedsPreserve(Text)) X.Attr("xml:space", "preserve");
-    X.Text(EscapedText(Text));
-    X.End();
-  }
 
   void WriteSheet(const TWorksheet& Sheet, Integer Index) {
     TXmlPart X(*FArchive, "xl/worksheets/sheet" + std::to_string(Index + 1) + ".xml");
@@ -684,7 +697,7 @@ private:
     }
     Markup += "><v>";
     switch (Cell.Kind()) {
-      case TCellKind::Text: AppendInteger(Markup, FStringIndex[Cell.TextId()]); break;
+      case TCellKind::Text: AppendInteger(Markup, FStringNumbers.Find(Cell.TextId())); break;
       case TCellKind::Number:
         if (std::isfinite(Cell.Number())) AppendNumber(Markup, Cell.Number());
         else Markup += CellErrorText(TCellError::Num);
@@ -731,8 +744,9 @@ private:
   TTable<TCellBorders> FBorders;
   std::map<String, Integer> FFormatIds;
   std::vector<std::pair<Integer, String>> FCustomFormats;
-  TPagedArray<std::uint32_t> FStringIndex;  // text id -> shared string index
+  TTextNumbers FStringNumbers;  // text id -> shared string index
   TPartBody FStrings{"the shared strings"};  // their <si> elements, in order
+  String FStringItems;                       // those a row brings
   std::uint32_t FStringCount = 0;
   Int64 FStringTotal = 0;
 };

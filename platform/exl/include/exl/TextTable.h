@@ -1,43 +1,69 @@
 #pragma once
-// Interned texts: each distinct text is stored once, in large blocks, and
-// named by an id counting from 0 in the order texts were first seen. The
-// index is an open-addressing table of ids with their hashes, so a probe
-// seldom reads a text. A text costs its bytes and about 20 more, for a
-// table of millions of them.
+// Interned texts: each distinct text is stored once and named by an id
+// counting from 0 in the order texts were first seen. The texts wait in a
+// temporary file, a recent stretch of them in memory; memory keeps per text
+// a part of its hash and its length, the place of every 16th text, and an
+// open-addressing index of ids: 9 to 14 bytes a text, by how full the
+// index is, for a table of millions of them. A small cache of short texts
+// met lately keeps the common repeats (states, services) from reading the
+// file.
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exl/PagedArray.h"
+#include "rtl/Types.h"
+
+class TTempFile;
 
 class TTextTable {
 public:
   TTextTable();
+  ~TTextTable();
   TTextTable(const TTextTable&) = delete;
   TTextTable& operator=(const TTextTable&) = delete;
 
-  // The id of Text, added when it is new. Raises EWorkbookError past 4 GB of texts.
+  // The id of Text, added when it is new. Raises EWorkbookError past 4 GB
+  // of texts or when the temporary file fails.
   std::uint32_t Intern(std::string_view Text);
-  // Valid as long as the table.
-  std::string_view Text(std::uint32_t Id) const;
-  std::uint32_t Count() const { return static_cast<std::uint32_t>(FPlaces.size()); }
+  // Reads the file for a text no longer in memory; reading texts in the
+  // order of their ids reads it in large pieces.
+  String Text(std::uint32_t Id) const;
+  std::uint32_t Count() const { return static_cast<std::uint32_t>(FLengths.size()); }
   // Makes room in the index for Count texts in all without growing it again.
   void Reserve(std::uint32_t Count);
 
 private:
-  struct TSlot {
-    std::uint32_t Hash = 0;
-    std::uint32_t Id = 0;  // id + 1; 0 is a free slot
+  struct TCached {
+    std::uint32_t Id = UINT32_MAX;
+    String Text;
   };
-  std::uint32_t Store(std::string_view Text);
+  static constexpr std::uint32_t GroupSize = 16;  // texts a kept place covers
+  static constexpr std::uint8_t LongText = 255;    // a length kept in FLongLengths
+
+  std::uint32_t Length(std::uint32_t Id) const;
+  std::uint32_t Place(std::uint32_t Id) const;
+  // Length bytes of the stored texts from Place, valid until the next read.
+  std::string_view Stored(std::uint32_t Place, std::uint32_t Length, bool Onward) const;
+  bool Holds(std::uint32_t Id, std::string_view Text, size_t Hash) const;
+  void Add(std::string_view Text, size_t Hash);
+  void Remember(std::uint32_t Id, std::string_view Text, size_t Hash) const;
   void Rehash(size_t Slots);
 
-  // Each text is its length (a byte, five from 128 bytes on) and its bytes.
-  std::vector<std::unique_ptr<char[]>> FBlocks;
-  size_t FUsed = 0;  // of the last block
-  size_t FSize = 0;  // of the last block
-  // Per id: block number and offset, BlockBits of it for the offset.
-  TPagedArray<std::uint32_t> FPlaces;
-  std::vector<TSlot> FSlots;
+  TPagedArray<std::uint16_t> FTags;      // by id: the top of its hash
+  TPagedArray<std::uint8_t> FLengths;    // by id, LongText from 255 bytes on
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> FLongLengths;  // id and length, by id
+  TPagedArray<std::uint32_t> FGroupPlaces;  // of ids 0, 16, 32, ... in the stored texts
+  std::vector<std::uint32_t> FSlots;        // id + 1; 0 is a free slot
+  std::uint32_t FEnd = 0;  // of the stored texts
+  // The stored texts from FTailPlace on, not yet in the file.
+  std::vector<char> FTail;
+  std::uint32_t FTailPlace = 0;
+  std::unique_ptr<TTempFile> FFile;  // made when the tail first fills
+  // A piece of the file read lately, from FWindowPlace on.
+  mutable std::vector<char> FWindow;
+  mutable std::uint32_t FWindowPlace = 0;
+  mutable std::vector<TCached> FCache;  // by hash
 };

@@ -253,7 +253,7 @@ public:
 
   // Texts and formulas of stored cells, by the ids TCell holds; ids of
   // texts count from 0 to TextCount() - 1.
-  std::string_view CellText(std::uint32_t Id) const { return FTexts.Text(Id); }
+  String CellText(std::uint32_t Id) const { return FTexts.Text(Id); }
   Integer TextCount() const { return static_cast<Integer>(FTexts.Count()); }
   // Room for Count more distinct texts, for a caller that knows how many come.
   void ReserveTexts(Integer Count) { FTexts.Reserve(FTexts.Count() + static_cast<std::uint32_t>(Count)); }
