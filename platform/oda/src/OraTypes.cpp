@@ -134,7 +134,7 @@ Variant OraConvertValue(const Variant& Value, TOraTypeInfo Type) {
       }
       case TOraDataType::DateTime: {
         TDateTime Date;
-        if (VarIsStr(Value) && TryOraTextToDateTime(Value.AsString(), Date))
+        if (VarIsStr(Value) && TryOraTextToDateTime(Value.TextView(), Date))
           return VarFromDateTime(Date);
         return VarFromDateTime(Value.AsDateTime());
       }

@@ -164,6 +164,10 @@ Variant TSqliteStatement::Column(Integer Index, TOraTypeInfo Type) const {
       const char* Text = reinterpret_cast<const char*>(sqlite3_column_text(FHandle, Index));
       size_t Bytes = size_t(sqlite3_column_bytes(FHandle, Index));
       if (Bytes == 0) return Null();
+      // A date is read straight from the column's text, without a String between.
+      TDateTime Date;
+      if (Type.DataType == TOraDataType::DateTime && TryOraTextToDateTime({Text, Bytes}, Date))
+        return VarFromDateTime(Date);
       Stored = Variant(std::string_view(Text, Bytes));
     }
   }
