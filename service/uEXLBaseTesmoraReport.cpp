@@ -169,7 +169,7 @@ void TEXLBaseTesmoraReport::ProcessItemResult(TDBItem* AItem, TCustomOraQuery* Q
         case TCouponSource::ItemId: B.Target->SetAsInteger(static_cast<Integer>(AItem->GetID())); break;
         case TCouponSource::ItemName: B.Target->SetAsString(AItem->Name); break;
         case TCouponSource::ItemKey: B.Target->SetValue(AItem->Keys[B.Def->Key]); break;
-        case TCouponSource::CursorText: B.Target->SetAsString(B.Source->AsString()); break;
+        case TCouponSource::CursorText: B.Target->SetAsStringOf(*B.Source); break;
         case TCouponSource::CursorInteger: B.Target->SetAsInteger(B.Source->AsInteger()); break;
         case TCouponSource::CursorValue: B.Target->SetValue(B.Source->Value()); break;
         case TCouponSource::ExpirationDate:

@@ -46,6 +46,17 @@ bool IsTextType(TFieldType Type) {
 // Round half to even, as the class library's Round does.
 long double RoundHalfEven(double Value) { return std::nearbyint(static_cast<long double>(Value)); }
 
+// A text of no more bytes than Size fits without counting its characters.
+bool FitsIn(std::string_view Text, Integer Size) {
+  return Size <= 0 || Text.size() <= size_t(Size) || Length(Text) <= Size;
+}
+
+// Text cut to Size characters (0: no limit), copied once into the value.
+Variant FitText(std::string_view Text, Integer Size) {
+  if (!FitsIn(Text, Size)) return Variant(Copy(String(Text), 1, Size));
+  return Variant(Text);
+}
+
 }  // namespace
 
 // --- TField ---------------------------------------------------------------
@@ -111,6 +122,12 @@ void TField::SetValue(const Variant& Value) { SetStored(Convert(Value)); }
 
 String TField::AsString() const { return IsNull() ? String() : GetAsString(Stored()); }
 void TField::SetAsString(const String& Value) { SetStored(FromString(Value)); }
+
+// Fields of text types are string fields, whose texts are cut to their size.
+void TField::SetAsStringOf(const TField& Source) {
+  if (!IsTextType(DataType()) || !IsTextType(Source.DataType())) return SetAsString(Source.AsString());
+  SetStored(FitText(Source.IsNull() ? std::string_view() : Source.Stored().TextView(), Size()));
+}
 
 Integer TField::AsInteger() const {
   CheckOffers(acInteger);
@@ -184,21 +201,6 @@ void TField::RangeError(long double Value, long double Min, long double Max) con
 TStringField::TStringField(TComponent* AOwner, TFieldType DataType) : TField(AOwner, DataType, 20, acInteger | acFloat | acBoolean | acDateTime) {
   Assert(IsTextType(DataType), "TStringField: not a text type");
 }
-
-namespace {
-
-// A text of no more bytes than Size fits without counting its characters.
-bool FitsIn(std::string_view Text, Integer Size) {
-  return Size <= 0 || Text.size() <= size_t(Size) || Length(Text) <= Size;
-}
-
-// Text cut to Size characters (0: no limit), copied once into the value.
-Variant FitText(std::string_view Text, Integer Size) {
-  if (!FitsIn(Text, Size)) return Variant(Copy(String(Text), 1, Size));
-  return Variant(Text);
-}
-
-}  // namespace
 
 Variant TStringField::Convert(const Variant& Value) const {
   if (VarIsNull(Value) || VarIsEmpty(Value)) return Null();

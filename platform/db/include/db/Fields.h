@@ -102,6 +102,9 @@ public:
   String AsString() const;
   // An empty text clears a field that is not a text field.
   void SetAsString(const String& Value);
+  // SetAsString(Source.AsString()), without a String made in between when
+  // both fields hold text.
+  void SetAsStringOf(const TField& Source);
   Integer AsInteger() const;
   void SetAsInteger(Integer Value);
   double AsFloat() const;
