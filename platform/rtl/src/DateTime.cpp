@@ -17,6 +17,10 @@ constexpr Int64 DateDelta = 693594;
 constexpr Word MonthDays[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
                                    {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
 
+// Days of the year before each month's first, as the table above sums them.
+constexpr Word DaysBeforeMonth[2][12] = {{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
+                                         {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
+
 // A value split into whole days and milliseconds of the day, rounded to
 // the millisecond; before 1899-12-30 the time still counts forward.
 struct TTimeStamp {
@@ -332,8 +336,7 @@ Word DaysInMonth(TDateTime Date) {
 bool TryEncodeDate(Word Year, Word Month, Word Day, TDateTime& Date) {
   if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInAMonth(Year, Month))
     return false;
-  Int64 Days = Day;
-  for (Word M = 1; M < Month; ++M) Days += DaysInAMonth(Year, M);
+  Int64 Days = Day + DaysBeforeMonth[IsLeapYear(Year)][Month - 1];
   Int64 Y = Year - 1;
   Date = static_cast<TDateTime>(Y * 365 + Y / 4 - Y / 100 + Y / 400 + Days - DateDelta);
   return true;
