@@ -95,6 +95,35 @@ TEST_F(FieldsTest, ReadsConvertAcrossKinds) {
   EXPECT_EQ(F("DT")->Value().Type(), varDate);
 }
 
+// Copying another field's text writes what SetAsString of that text does.
+TEST_F(FieldsTest, SetAsStringOfWritesWhatSetAsStringOfTheSourceTextDoes) {
+  auto Source = MakeTable("Source", {{"Text", ftString, 20}, {"Number", ftFloat}}, {{}});
+  Source->Edit();
+  struct TCase {
+    const char* From;
+    std::function<void(TField*)> Write;
+    const char* To;
+  };
+  const TCase Cases[] = {
+      {"Text", [](TField* F) { F->SetAsString("Жёлтый цвет"); }, "S"},  // cut to the field's size
+      {"Text", [](TField* F) { F->SetAsString("abc"); }, "S"},
+      {"Text", [](TField* F) { F->Clear(); }, "S"},  // an empty text, not Null
+      {"Number", [](TField* F) { F->SetAsFloat(1.5); }, "S"},
+      {"Text", [](TField* F) { F->SetAsString(" 42 "); }, "I"},
+      {"Text", [](TField* F) { F->Clear(); }, "I"},
+  };
+  for (const TCase& C : Cases) {
+    TField* From = Source->FieldByName(C.From);
+    C.Write(From);
+    F(C.To)->SetAsString(From->AsString());
+    Variant Expected = F(C.To)->Value();
+    F(C.To)->SetAsInteger(7);
+    F(C.To)->SetAsStringOf(*From);
+    EXPECT_EQ(F(C.To)->IsNull(), VarIsNull(Expected)) << C.From << " to " << C.To;
+    EXPECT_EQ(F(C.To)->AsString(), VarToStr(Expected)) << C.From << " to " << C.To;
+  }
+}
+
 TEST_F(FieldsTest, NullReadsAsTheEmptyValueOfEachKind) {
   for (const char* Name : {"S", "I", "F", "B", "DT"}) {
     F(Name)->Clear();
