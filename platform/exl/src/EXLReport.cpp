@@ -131,8 +131,9 @@ struct TBandPlan {
   TField* GroupField = nullptr;
 };
 
-// Finished rows go to the file in batches of this many.
-constexpr Integer RowsPerWrite = 4096;
+// Finished rows go to the file in batches of this many: few enough that
+// little waits in memory, enough to spread what a batch costs.
+constexpr Integer RowsPerWrite = 512;
 
 class TReportBuilder {
 public:

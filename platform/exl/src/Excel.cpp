@@ -198,10 +198,13 @@ void ExcelRange::SetValue(const Variant& Value) {
     ForEachCell([this](Integer Row, Integer Col) { FSheet->ClearContents(Row, Col); });
     return;
   }
-  TCellValue Cell;
   if (VarIsStr(Value)) {
-    Cell = TCellValue::OfText(Value.AsString());
-  } else if (Type == varBoolean) {
+    // Straight from the variant's text: a report writes a great many.
+    ForEachCell([&](Integer Row, Integer Col) { FSheet->SetText(Row, Col, Value.TextView()); });
+    return;
+  }
+  TCellValue Cell;
+  if (Type == varBoolean) {
     Cell = TCellValue::OfBoolean(Value.AsBoolean());
   } else if (Type == varDate) {
     TDateTime Date = Value.AsDateTime();

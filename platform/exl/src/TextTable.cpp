@@ -22,8 +22,8 @@ size_t HashOf(std::string_view Text) { return std::hash<std::string_view>()(Text
 // comes from the bottom ones.
 std::uint16_t TagOf(size_t Hash) { return static_cast<std::uint16_t>(Hash >> (8 * sizeof(size_t) - 16)); }
 
-// Slots for Count texts: at most three quarters used, so probes stay short.
-bool Crowded(size_t Count, size_t Slots) { return Count * 4 > Slots * 3; }
+// Slots for Count texts: at most four fifths used, so probes stay short.
+bool Crowded(size_t Count, size_t Slots) { return Count * 5 > Slots * 4; }
 
 }  // namespace
 

@@ -178,8 +178,10 @@ void TWorksheet::SetValue(Integer Row, Integer Col, const TCellValue& Value) {
   StoreValue(Materialize(Row, Col), Value);
 }
 
-void TWorksheet::SetText(Integer Row, Integer Col, const String& Text) {
-  SetValue(Row, Col, TCellValue::OfText(Text));
+void TWorksheet::SetText(Integer Row, Integer Col, std::string_view Text) {
+  TCell& Cell = Materialize(Row, Col);
+  Cell.SetKind(TCellKind::Text);
+  Cell.SetWord(FWorkbook.InternText(Text));
 }
 
 void TWorksheet::SetNumber(Integer Row, Integer Col, double Number) {
@@ -519,7 +521,7 @@ void TWorkbook::SetDefaultStyle(const TCellStyle& Style) {
   FStyleIndex.emplace(Style, 0);
 }
 
-std::uint32_t TWorkbook::InternText(const String& Text) { return FTexts.Intern(Text); }
+std::uint32_t TWorkbook::InternText(std::string_view Text) { return FTexts.Intern(Text); }
 
 std::uint32_t TWorkbook::AddFormula(TFormulaCell Formula) {
   FFormulas.push_back(std::move(Formula));

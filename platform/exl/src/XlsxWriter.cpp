@@ -2,9 +2,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
+#include <type_traits>
+#include <vector>
 
 #include <libxml/xmlwriter.h>
 
@@ -254,7 +258,7 @@ private:
 };
 
 // Markup written ahead of the part it belongs in, in a temporary file, and
-// copied into the part at the end: a sheet's rows, the shared strings.
+// copied into the part at the end: the shared strings.
 class TPartBody {
 public:
   explicit TPartBody(const String& What)
@@ -272,17 +276,76 @@ private:
   TXmlPart FPart;
 };
 
+// Rows a sheet is done with, kept as their cells in a temporary file until
+// the sheet's part is written: under half the bytes their markup takes.
+class TRowStore {
+public:
+  using TTake = std::function<void(Integer Row, std::optional<double> Height, std::span<const TCell> Cells)>;
+
+  explicit TRowStore(const String& What) : FFile(What) {}
+
+  void Add(Integer Row, std::optional<double> Height, std::span<const TCell> Cells) {
+    THead Head{Height.value_or(0), static_cast<std::int32_t>(Row),
+               static_cast<std::uint32_t>(Cells.size()) | (Height ? HasHeight : 0)};
+    FFile.Write(std::span(reinterpret_cast<const Byte*>(&Head), sizeof Head));
+    FFile.Write(std::span(reinterpret_cast<const Byte*>(Cells.data()), Cells.size_bytes()));
+    FLongest = std::max(FLongest, sizeof Head + Cells.size_bytes());
+  }
+
+  // Hands the rows back in the order they were added.
+  void ForEach(const TTake& Take) const {
+    // Big enough for any one row, so a row is always whole once read.
+    std::vector<Byte> Buffer(std::max(ReadSize, FLongest));
+    std::vector<TCell> Cells;
+    size_t Held = 0;  // bytes at the start of Buffer not yet handed on
+    for (long long Offset = 0, End = FFile.Size(); Offset < End;) {
+      size_t Read = static_cast<size_t>(std::min<long long>(Buffer.size() - Held, End - Offset));
+      FFile.ReadAt(Offset, std::span(Buffer.data() + Held, Read));
+      Offset += static_cast<long long>(Read);
+      Held += Read;
+      size_t Used = 0;
+      while (Held - Used >= sizeof(THead)) {
+        THead Head;
+        std::memcpy(&Head, Buffer.data() + Used, sizeof Head);
+        size_t Count = Head.Cells & ~HasHeight;
+        size_t Size = sizeof Head + Count * sizeof(TCell);
+        if (Held - Used < Size) break;
+        Cells.resize(Count);
+        std::memcpy(Cells.data(), Buffer.data() + Used + sizeof Head, Count * sizeof(TCell));
+        Take(Head.Row, Head.Cells & HasHeight ? std::optional(Head.Height) : std::nullopt, Cells);
+        Used += Size;
+      }
+      std::memmove(Buffer.data(), Buffer.data() + Used, Held - Used);
+      Held -= Used;
+    }
+  }
+
+private:
+  static_assert(std::is_trivially_copyable_v<TCell>);
+  static constexpr std::uint32_t HasHeight = 1u << 31;  // in THead::Cells
+  struct THead {
+    double Height;
+    std::int32_t Row;
+    std::uint32_t Cells;  // their count, and HasHeight
+  };
+  static_assert(sizeof(THead) == 16);
+  static constexpr size_t ReadSize = 64 * 1024;
+
+  TTempFile FFile;
+  size_t FLongest = 0;  // of the rows added, in bytes
+};
+
 class TXlsxWriter : public TFormatWriter {
 public:
   TXlsxWriter(const TWorkbook& Book, bool MacroEnabled) : FBook(Book), FMacroEnabled(MacroEnabled) {}
 
   void WriteRows(const TWorksheet& Sheet, Integer From, Integer To) override {
-    auto Found = FBodies.find(&Sheet);
-    if (Found == FBodies.end())
-      Found = FBodies.emplace(&Sheet, std::make_unique<TPartBody>("the rows of sheet " + Sheet.Name())).first;
+    auto Found = FRowStores.find(&Sheet);
+    if (Found == FRowStores.end())
+      Found = FRowStores.emplace(&Sheet, std::make_unique<TRowStore>("the rows of sheet " + Sheet.Name())).first;
     for (Integer Row = From; Row <= To; ++Row) {
       CollectStrings(Sheet.RowCells(Row));
-      WriteRow(Found->second->Part(), Sheet, Row);
+      Found->second->Add(Row, Sheet.RowHeight(Row), Sheet.RowCells(Row));
     }
   }
 
@@ -580,8 +643,12 @@ private:
     X.End();
     WriteColumns(X, Sheet);
     X.Start("sheetData");
-    if (auto Found = FBodies.find(&Sheet); Found != FBodies.end()) Found->second->CopyTo(X);
-    for (Integer Row = Sheet.WrittenRows() + 1; Row <= LastRow; ++Row) WriteRow(X, Sheet, Row);
+    if (auto Found = FRowStores.find(&Sheet); Found != FRowStores.end())
+      Found->second->ForEach([&](Integer Row, std::optional<double> Height, std::span<const TCell> Cells) {
+        WriteRow(X, Row, Height, Cells);
+      });
+    for (Integer Row = Sheet.WrittenRows() + 1; Row <= LastRow; ++Row)
+      WriteRow(X, Row, Sheet.RowHeight(Row), Sheet.RowCells(Row));
     X.End();
     std::vector<TCellArea> Merges = Sheet.MergedAreas();
     if (!Merges.empty()) {
@@ -634,9 +701,7 @@ private:
 
   // A row goes in as markup; the texts of formulas and their text results
   // go through the XML writer, which escapes them.
-  void WriteRow(TXmlPart& X, const TWorksheet& Sheet, Integer Row) {
-    std::span<const TCell> Cells = Sheet.RowCells(Row);
-    std::optional<double> Height = Sheet.RowHeight(Row);
+  void WriteRow(TXmlPart& X, Integer Row, std::optional<double> Height, std::span<const TCell> Cells) {
     bool HasCells = std::any_of(Cells.begin(), Cells.end(), [](const TCell& C) { return !C.IsBlank(); });
     if (!HasCells && !Height) return;
     String& Markup = FMarkup;
@@ -736,7 +801,7 @@ private:
   const TWorkbook& FBook;
   std::optional<TArchive> FArchive;
   bool FMacroEnabled;
-  std::map<const TWorksheet*, std::unique_ptr<TPartBody>> FBodies;
+  std::map<const TWorksheet*, std::unique_ptr<TRowStore>> FRowStores;
   std::vector<String> FColumnNames;  // by column number
   String FMarkup;                    // of the row being written
   TTable<TCellFont> FFonts;

@@ -3,7 +3,7 @@
 // counting from 0 in the order texts were first seen. The texts wait in a
 // temporary file, a recent stretch of them in memory; memory keeps per text
 // a part of its hash and its length, the place of every 16th text, and an
-// open-addressing index of ids: 9 to 14 bytes a text, by how full the
+// open-addressing index of ids: 8 to 13 bytes a text, by how full the
 // index is, for a table of millions of them. A small cache of short texts
 // met lately keeps the common repeats (states, services) from reading the
 // file.

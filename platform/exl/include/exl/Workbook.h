@@ -106,7 +106,7 @@ public:
   String Formula(Integer Row, Integer Col) const;
   // An Empty value clears the contents and keeps the style.
   void SetValue(Integer Row, Integer Col, const TCellValue& Value);
-  void SetText(Integer Row, Integer Col, const String& Text);
+  void SetText(Integer Row, Integer Col, std::string_view Text);
   void SetNumber(Integer Row, Integer Col, double Number);
   void SetBoolean(Integer Row, Integer Col, bool Boolean);
   // Formula is kept as given, without its leading "=".
@@ -262,7 +262,7 @@ public:
 private:
   friend class TWorksheet;
   void CheckSheetName(const String& Name, const TWorksheet* Renamed) const;
-  std::uint32_t InternText(const String& Text);
+  std::uint32_t InternText(std::string_view Text);
   std::uint32_t AddFormula(TFormulaCell Formula);
 
   std::vector<std::unique_ptr<TWorksheet>> FSheets;
