@@ -37,14 +37,17 @@ public:
     FUsed = (FUsed + Align - 1) & ~(Align - 1);
     return Take((Bytes + Align - 1) & ~(Align - 1));
   }
-  // Text's bytes for a value in Slot of a row: those of one of the last
-  // texts kept for Slot when it is the same (rows of reports repeat names,
-  // services and states of few kinds), else a copy.
-  std::string_view Share(size_t Slot, std::string_view Text) {
+  // Text's bytes for a value in Slot of a row: those of one of the Look
+  // texts kept last for Slot when it is the same (rows of reports repeat
+  // names, services and states of few kinds), else a copy.
+  std::string_view Share(size_t Slot, std::string_view Text, size_t Look) {
     if (Slot >= FRecent.size()) FRecent.resize(Slot + 1);
     TRecentTexts& Recent = FRecent[Slot];
-    for (std::string_view Kept : Recent.Texts)
+    const size_t Size = Recent.Texts.size();
+    for (size_t Back = 1; Back <= std::min(Look, Size); ++Back) {
+      std::string_view Kept = Recent.Texts[(Recent.Next + Size - Back) % Size];
       if (Kept == Text) return Kept;
+    }
     std::string_view Kept = Keep(Text);
     Recent.Texts[Recent.Next] = Kept;
     Recent.Next = (Recent.Next + 1) % Recent.Texts.size();
@@ -79,7 +82,7 @@ private:
   static constexpr size_t FirstBlock = 4096, LargestBlock = size_t(1) << 20;
   std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
   struct TRecentTexts {
-    std::array<std::string_view, 8> Texts;
+    std::array<std::string_view, RecentTexts> Texts;
     size_t Next = 0;  // the one to replace
   };
   std::vector<TRecentTexts> FRecent;  // per slot
@@ -101,9 +104,9 @@ TDataSet::TRow* TDataSet::MakeRow() {
   return Row;
 }
 
-Variant TDataSet::RowText(Integer Slot, std::string_view Text) {
+Variant TDataSet::RowText(Integer Slot, std::string_view Text, size_t Look) {
   if (Text.size() <= Variant::InlineText) return Variant(Text);
-  return Variant::OverText(FRowBlocks->Share(static_cast<size_t>(Slot), Text));
+  return Variant::OverText(FRowBlocks->Share(static_cast<size_t>(Slot), Text, Look));
 }
 
 void TDataSet::DropRows() {
@@ -468,7 +471,9 @@ bool TDataSet::AppendSourceRows(TSourceRows& Source, Integer Max) {
       if (Slot < 0) continue;
       Variant& Value = Row->Values()[Slot];
       std::string_view Text;
-      if (Source.ReadText(static_cast<Integer>(Column), Text)) Value = RowText(Slot, Text);
+      // A fetch compares with the row before only: a query's rows mostly
+      // differ, and that look is what keeps reading cheap.
+      if (Source.ReadText(static_cast<Integer>(Column), Text)) Value = RowText(Slot, Text, 1);
       else Source.ReadColumn(static_cast<Integer>(Column), Value);
       const TField* Field = FFields.FList[Slot];
       if (!Field->Keeps(Value)) Value = Field->Convert(Value);
@@ -776,7 +781,7 @@ void TDataSet::Post() {
   Variant* Values = Row->Values();
   for (Integer Slot = 0; Slot < Integer(Row->Count); ++Slot) {
     Variant& Value = FBuffer[static_cast<size_t>(Slot)];
-    Values[Slot] = Value.Type() == varString ? RowText(Slot, Value.TextView()) : std::move(Value);
+    Values[Slot] = Value.Type() == varString ? RowText(Slot, Value.TextView(), RecentTexts) : std::move(Value);
   }
   Row->Calculated = false;
   FBuffer.clear();

@@ -272,8 +272,10 @@ private:
   Variant* CurrentValues();
   void CalculateFields(Variant* Values);
   TRow* MakeRow();
-  // A text value for Slot of a row: a long one lies in the row blocks.
-  Variant RowText(Integer Slot, std::string_view Text);
+  // A text value for Slot of a row: a long one lies in the row blocks,
+  // shared with the same text among the Look kept last for Slot.
+  Variant RowText(Integer Slot, std::string_view Text, size_t Look);
+  static constexpr size_t RecentTexts = 8;
   // Every row goes, and the memory they had with them.
   void DropRows();
   void EnsureCalculated(TRow& Row);
