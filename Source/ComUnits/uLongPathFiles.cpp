@@ -67,13 +67,15 @@ std::vector<bool> LongCopyFiles(const String& Sources, const String& Targets) {
   return Copied;
 }
 
-String GetUniqueFileName(const String& FileName) {
+String FirstFreeFileName(const String& FileName, const std::function<bool(const String&)>& Taken) {
   const String Ext = ExtractFileExt(FileName);
   const String Base = FileName.substr(0, FileName.size() - Ext.size());
   String Candidate = FileName;
-  for (Integer i = 0; LongFileExists(Candidate); ++i) Candidate = Base + IntToStr(i) + Ext;
+  for (Integer i = 0; Taken(Candidate); ++i) Candidate = Base + IntToStr(i) + Ext;
   return Candidate;
 }
+
+String GetUniqueFileName(const String& FileName) { return FirstFreeFileName(FileName, LongFileExists); }
 
 String LongExpandFileName(const String& Name) { return ExpandFileName(Name); }
 

@@ -3,6 +3,7 @@
 // creation and tests, unique names and full and network names. Names are
 // absolute; a name has no other long form than itself. Operations that
 // answer a Boolean report failure that way and raise nothing.
+#include <functional>
 #include <vector>
 
 #include "rtl/Types.h"
@@ -30,6 +31,9 @@ bool LongCopyFile(const String& Source, const String& Target, bool FailIfExists)
 // Answers for every source, in order, whether it was copied. Targets needs
 // an entry for every source (EListError otherwise).
 std::vector<bool> LongCopyFiles(const String& Sources, const String& Targets);
+// FileName when Taken says it is free, else the first free one of
+// <base>0<ext>, <base>1<ext>, ...
+String FirstFreeFileName(const String& FileName, const std::function<bool(const String&)>& Taken);
 // FileName when no such file exists, else the first free one of
 // <base>0<ext>, <base>1<ext>, ...
 String GetUniqueFileName(const String& FileName);

@@ -38,11 +38,7 @@ String AddresseeDayFolder(const String& ARoot, const String& AAddress) {
 // AName, else the first of <base>0<ext>, <base>1<ext>, ... that ATaken
 // does not hold.
 String FirstNameNotIn(const String& AName, const std::set<String>& ATaken) {
-  const String Ext = ExtractFileExt(AName);
-  const String Base = AName.substr(0, AName.size() - Ext.size());
-  String Name = AName;
-  for (Integer N = 0; ATaken.contains(Name); ++N) Name = Base + IntToStr(N) + Ext;
-  return Name;
+  return FirstFreeFileName(AName, [&](const String& Name) { return ATaken.contains(Name); });
 }
 
 }  // namespace

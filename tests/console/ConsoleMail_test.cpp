@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "../ComUnits/TestSmtpServer.h"
+#include "../service/ReportSheet.h"
 #include "ConsoleRun.h"
 #include "rtl/DateTime.h"
 
@@ -27,16 +28,9 @@ std::vector<std::string> FileNames(const fs::path& Folder) {
 
 // Every cell text of a workbook as the independent reader sees it.
 std::string WorkbookText(const fs::path& File) {
-  const std::string Command = "/usr/bin/python3 -c 'import sys, xlrd\n"
-                              "for s in xlrd.open_workbook(sys.argv[1]).sheets():\n"
-                              "  for r in range(s.nrows): print(*s.row_values(r))' '" +
-                              File.string() + "' 2>&1";
   std::string Text;
-  FILE* Pipe = popen(Command.c_str(), "r");
-  char Buffer[4096];
-  for (size_t Got; Pipe && (Got = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;)
-    Text.append(Buffer, Got);
-  if (Pipe) pclose(Pipe);
+  for (const auto& Row : ReadSheetRows(File.string()))
+    for (const std::string& Cell : Row) Text += Cell + "\n";
   return Text;
 }
 
@@ -50,13 +44,10 @@ protected:
 
   // An Oracle statement on the copy's database.
   void Exec(const std::string& Sql) {
-    TOraSession Session(nullptr);
-    Session.SetServer((Copy.Folder / "Kelvarin.db").string());
-    Session.SetUsername("KMR");
-    Session.Connect();
+    const std::unique_ptr<TOraSession> Session = ConnectTo(Copy.Folder / "Kelvarin.db");
     TOraParamValues None;
-    Session.Connection().Prepare(Sql)->Execute(None);
-    Session.Commit();
+    Session->Connection().Prepare(Sql)->Execute(None);
+    Session->Commit();
   }
 
   void SendTo(int Port) {

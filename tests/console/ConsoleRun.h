@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,13 +99,19 @@ inline std::optional<std::string> ReadFile(const fs::path& File) {
 
 inline std::string RealModule() { return ReadFile(ConsoleDir() / "Kelvarin.dll").value_or(""); }
 
+// A session on a console's database, as the console's schema.
+inline std::unique_ptr<TOraSession> ConnectTo(const fs::path& Database) {
+  auto Session = std::make_unique<TOraSession>(nullptr);
+  Session->SetServer(Database.string());
+  Session->SetUsername("KMR");
+  Session->Connect();
+  return Session;
+}
+
 // The ids of the rows of View that the marks table holds for Query, in order.
 inline std::string Marked(const fs::path& Database, const char* View, const char* Query) {
-  TOraSession Session(nullptr);
-  Session.SetServer(Database.string());
-  Session.SetUsername("KMR");
-  Session.Connect();
-  auto Cursor = Session.Connection()
+  const std::unique_ptr<TOraSession> Session = ConnectTo(Database);
+  auto Cursor = Session->Connection()
                     .Prepare("SELECT v.ID FROM KMR.x$order_lines_report x, KMR." + String(View) +
                              " v WHERE x.name_query = '" + Query +
                              "' AND v.rowid_query = x.rowid_query ORDER BY v.ID")
