@@ -181,15 +181,13 @@ void TDBItemListEx::Clear() {
 }
 
 bool TDBItemListEx::IsExists(const TDBItem* Item) {
+  const Cardinal Hash = KeyHash(Item->Keys);
   bool Found;
-  const Integer Index = Hashes.Add(KeyHash(Item->Keys), Found);
-  if (!Found) {
-    FKeysByHash.insert(FKeysByHash.begin() + Index, std::vector<Variant>{Item->Keys});
-    return false;
-  }
+  Hashes.Add(Hash, Found);
+  std::vector<Variant>& Recorded = FKeysByHash[Hash];
   // Different keys may share a hash: only an equal key is a duplicate.
-  std::vector<Variant>& Recorded = FKeysByHash[Index];
-  if (std::find(Recorded.begin(), Recorded.end(), Item->Keys) != Recorded.end()) return true;
+  if (Found && std::find(Recorded.begin(), Recorded.end(), Item->Keys) != Recorded.end())
+    return true;
   Recorded.push_back(Item->Keys);
   return false;
 }

@@ -4,6 +4,7 @@
 // selection dialogs and grids to the reports. The selection library fills
 // TDBItemList objects itself, so the fields below stay public and in order.
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "rtl/Classes.h"
@@ -120,8 +121,8 @@ public:
   TCardinalList Hashes;
 
 private:
-  // The keys recorded under each hash, in the order of Hashes.
-  std::vector<std::vector<Variant>> FKeysByHash;
+  // The keys recorded under each hash of Hashes.
+  std::unordered_map<Cardinal, std::vector<Variant>> FKeysByHash;
 };
 
 // CRC-32 register (reflected, start $FFFFFFFF, no final xor) over the bytes
