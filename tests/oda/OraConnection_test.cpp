@@ -150,10 +150,15 @@ TEST_F(OraConnectionTest, EmptyTextIsNullAndEveryBindNeedsAValue) {
 
 TEST_F(OraConnectionTest, AFailingBlockLeavesNothingBehind) {
   EXPECT_THROW(Run("begin KMR.BANK.DEPOSIT(1, 10, :B); KMR.BANK.BREAK_ACCOUNT(2); end;", {}), EOraError);
+  EXPECT_THROW(Run("begin KMR.BANK.BREAK_ACCOUNT(2); end;", {}), EOraError);
   EXPECT_EQ(Db.Scalar("SELECT BALANCE FROM KMR.ACCOUNTS WHERE ID = 1"), "100");
   EXPECT_EQ(Db.Scalar("SELECT BALANCE FROM KMR.ACCOUNTS WHERE ID = 2"), "50");
   Run("begin KMR.BANK.DEPOSIT(1, 10, :B); end;", {});
   EXPECT_EQ(Db.Scalar("SELECT BALANCE FROM KMR.ACCOUNTS WHERE ID = 1"), "110");
+  // Inside the transaction the deposit opened, a failing call undoes only itself.
+  EXPECT_THROW(Run("begin KMR.BANK.BREAK_ACCOUNT(2); end;", {}), EOraError);
+  EXPECT_EQ(Db.Scalar("SELECT BALANCE FROM KMR.ACCOUNTS WHERE ID = 1"), "110");
+  EXPECT_EQ(Db.Scalar("SELECT BALANCE FROM KMR.ACCOUNTS WHERE ID = 2"), "50");
 }
 
 TEST_F(OraConnectionTest, DecodeAndOuterJoinsKeepOracleMeaning) {

@@ -43,15 +43,16 @@ TOraParamValue& OutputValue(TOraParamValues& Params, const String& Name) {
   return Params.back();
 }
 
-// Everything a statement or a failing block wrote is undone together. The
-// call runs inside the session's transaction, begun for it when none is
-// open; a call that wrote nothing leaves none behind.
+// Everything a call or a failing block wrote is undone together. The call
+// runs inside the session's transaction, begun for it when none is open; a
+// call that wrote nothing leaves none behind. A transaction begun for the
+// call is itself what a failure rolls back; inside an open one a savepoint
+// marks where the call began.
 class TSavepoint {
 public:
   explicit TSavepoint(TOraConnection& Connection)
       : FDb(Connection.Handle()), FStatements(Connection.Statements()), FBegan(sqlite3_get_autocommit(FDb) != 0) {
-    BeginWriteTransaction(FDb);
-    Run("SAVEPOINT ORA_CALL");
+    Run(FBegan ? "BEGIN" : "SAVEPOINT ORA_CALL");
   }
   ~TSavepoint() {
     if (FReleased) return;
@@ -63,9 +64,9 @@ public:
     sqlite3_exec(FDb, "RELEASE ORA_CALL", nullptr, nullptr, nullptr);
   }
   void Release() {
-    Run("RELEASE ORA_CALL");
+    if (!FBegan) Run("RELEASE ORA_CALL");
+    else if (!HasWritten(FDb)) Run("COMMIT");
     FReleased = true;
-    if (FBegan) EndReadOnlyTransaction(FDb);
   }
 
 private:
@@ -172,10 +173,10 @@ private:
 
 class TBlockCommand : public TOraCommand {
 public:
-  TBlockCommand(TOraConnection& Connection, const String& Text, const TSqlTokens& Tokens)
-      : FConnection(Connection), FText(Text), FBlock(ParseOraBlock(Tokens)) {
-    for (const TOraBlockCall& Call : FBlock.Calls) FSteps.push_back(Resolve(Call));
-    for (const String& Name : FBlock.Params) FParams.push_back(DescribeBind(Name));
+  TBlockCommand(TOraConnection& Connection, const String& Text, std::shared_ptr<const TOraBlock> Block)
+      : FConnection(Connection), FText(Text), FBlock(std::move(Block)) {
+    for (const TOraBlockCall& Call : FBlock->Calls) FSteps.push_back(Resolve(Call));
+    for (const String& Name : FBlock->Params) FParams.push_back(DescribeBind(Name));
   }
 
   bool IsPLSQL() const override { return true; }
@@ -190,6 +191,11 @@ public:
   std::vector<TOraColumn> Describe() override { return {}; }
 
   Integer Execute(TOraParamValues& Params) override {
+    // A single call undoes itself when it fails; several are undone together.
+    if (FSteps.size() <= 1) {
+      for (const TStep& Step : FSteps) Run(Step, Params);
+      return 0;
+    }
     TSavepoint Savepoint(FConnection);
     for (const TStep& Step : FSteps) Run(Step, Params);
     Savepoint.Release();
@@ -266,7 +272,7 @@ private:
 
   TOraConnection& FConnection;
   String FText;
-  TOraBlock FBlock;
+  std::shared_ptr<const TOraBlock> FBlock;
   std::vector<TStep> FSteps;
   std::vector<TOraParamInfo> FParams;
 };
@@ -426,9 +432,16 @@ TOraConnection::TRows TOraConnection::SelectReadOnly(const String& OracleSelect)
 }
 
 std::unique_ptr<TOraCommand> TOraConnection::Prepare(const String& OracleSql) {
-  TSqlTokens Tokens = TokenizeSql(OracleSql);
-  if (IsPLSQLBlock(Tokens)) return std::make_unique<TBlockCommand>(*this, OracleSql, Tokens);
-  return std::make_unique<TSqlCommand>(*this, TranslateOracleSql(OracleSql));
+  auto Parsed = FBlocks.find(OracleSql);
+  if (Parsed == FBlocks.end()) {
+    TSqlTokens Tokens = TokenizeSql(OracleSql);
+    if (!IsPLSQLBlock(Tokens)) return std::make_unique<TSqlCommand>(*this, TranslateOracleSql(OracleSql));
+    auto Block = std::make_shared<const TOraBlock>(ParseOraBlock(Tokens));
+    // Blocks written with their values in the text would fill it for good.
+    if (FBlocks.size() >= BlockCacheCapacity) FBlocks.clear();
+    Parsed = FBlocks.emplace(OracleSql, std::move(Block)).first;
+  }
+  return std::make_unique<TBlockCommand>(*this, OracleSql, Parsed->second);
 }
 
 void TOraConnection::CallFromSql(sqlite3_context* Context, int Count, sqlite3_value** Values) {

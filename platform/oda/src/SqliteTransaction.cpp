@@ -11,13 +11,13 @@ void Exec(sqlite3* Db, const char* Sql) {
     throw EOraError(String(Sql) + ": " + DriverErrorMessage(Db));
 }
 
+}  // namespace
+
 bool HasWritten(sqlite3* Db) {
   for (int I = 0; const char* Schema = sqlite3_db_name(Db, I); ++I)
     if (sqlite3_txn_state(Db, Schema) == SQLITE_TXN_WRITE) return true;
   return false;
 }
-
-}  // namespace
 
 void BeginWriteTransaction(sqlite3* Db) {
   if (sqlite3_get_autocommit(Db)) Exec(Db, "BEGIN");

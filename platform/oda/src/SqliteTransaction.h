@@ -10,6 +10,8 @@ struct sqlite3;
 
 // BEGIN, unless a transaction is open.
 void BeginWriteTransaction(sqlite3* Db);
+// The open transaction has written to one of the databases.
+bool HasWritten(sqlite3* Db);
 // Ends an open transaction that has written nothing, giving up its read lock.
 void EndReadOnlyTransaction(sqlite3* Db);
 

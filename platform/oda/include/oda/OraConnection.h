@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "oda/OraRoutines.h"
 
@@ -23,6 +24,7 @@ struct sqlite3;
 struct sqlite3_context;
 struct sqlite3_value;
 class TSqliteStatementCache;
+struct TOraBlock;
 
 // One parameter of a command: filled by the caller before a run; OUT values
 // and cursors are written back.
@@ -121,4 +123,7 @@ private:
   String FDefaultSchema;
   std::unique_ptr<TSqliteStatementCache> FStatements;
   std::map<String, TOraRoutine> FRoutines;  // by the name as called
+  // The blocks parsed, by their text: a block sent again is not parsed again.
+  static constexpr size_t BlockCacheCapacity = 64;
+  std::unordered_map<String, std::shared_ptr<const TOraBlock>> FBlocks;
 };
