@@ -28,6 +28,16 @@ struct TFieldBinding {
   TField* Source;  // the cursor column, nil for item values
 };
 
+// The field Name of DataSet, tried first at Place, where it stood the last
+// time: a data set's fields keep their order from one client to the next.
+TField* FieldAtPlace(TDataSet* DataSet, const char* Name, Integer& Place) {
+  const TFields& Fields = DataSet->Fields();
+  if (Place < Fields.Count() && AnsiSameText(Fields[Place]->FieldName(), Name)) return Fields[Place];
+  TField* Field = DataSet->FieldByName(Name);
+  Place = Fields.IndexOf(Field);
+  return Field;
+}
+
 }  // namespace
 
 void DefineTempReportFields(TClientDataSet* DataSet) {
@@ -158,9 +168,13 @@ void TEXLBaseTesmoraReport::ProcessItemResult(TDBItem* AItem, TCustomOraQuery* Q
   TEXLBasePLComReport_OCDM::ProcessItemResult(AItem, Query);
   std::vector<TFieldBinding> Bindings;
   TField* State = nullptr;
-  for (const TCouponField& Def : FLayout.Fields) {
-    Bindings.push_back({&Def, DS->FieldByName(Def.Name), Def.Column ? Query->FieldByName(Def.Column) : nullptr});
-    if (Def.Source == TCouponSource::ExpirationDate) State = Query->FieldByName("KW_STATE_ID");
+  FFieldPlaces.resize(FLayout.Fields.size());
+  for (size_t I = 0; I < FLayout.Fields.size(); ++I) {
+    const TCouponField& Def = FLayout.Fields[I];
+    TFieldPlaces& Places = FFieldPlaces[I];
+    Bindings.push_back({&Def, FieldAtPlace(DS, Def.Name, Places.Target),
+                        Def.Column ? FieldAtPlace(Query, Def.Column, Places.Source) : nullptr});
+    if (Def.Source == TCouponSource::ExpirationDate) State = FieldAtPlace(Query, "KW_STATE_ID", FStatePlace);
   }
   while (!Query->Eof()) {
     DS->Append();
