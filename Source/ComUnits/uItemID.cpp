@@ -184,10 +184,12 @@ bool TDBItemListEx::IsExists(const TDBItem* Item) {
   const Cardinal Hash = KeyHash(Item->Keys);
   bool Found;
   Hashes.Add(Hash, Found);
-  std::vector<Variant>& Recorded = FKeysByHash[Hash];
-  // Different keys may share a hash: only an equal key is a duplicate.
-  if (Found && std::find(Recorded.begin(), Recorded.end(), Item->Keys) != Recorded.end())
-    return true;
-  Recorded.push_back(Item->Keys);
+  if (Found) {
+    // Different keys may share a hash: only an equal key is a duplicate.
+    auto [First, Last] = FKeysByHash.equal_range(Hash);
+    for (auto It = First; It != Last; ++It)
+      if (It->second == Item->Keys) return true;
+  }
+  FKeysByHash.emplace(Hash, Item->Keys);
   return false;
 }

@@ -121,8 +121,8 @@ public:
   TCardinalList Hashes;
 
 private:
-  // The keys recorded under each hash of Hashes.
-  std::unordered_map<Cardinal, std::vector<Variant>> FKeysByHash;
+  // Every key recorded, by its hash.
+  std::unordered_multimap<Cardinal, Variant> FKeysByHash;
 };
 
 // CRC-32 register (reflected, start $FFFFFFFF, no final xor) over the bytes

@@ -49,6 +49,8 @@ void TMacros::Parse(const String& Sql) {
 }
 
 String TMacros::Expand(const String& Sql) const {
+  // A text without macros has nothing to put in.
+  if (FItems.empty()) return Sql;
   String Result;
   size_t Done = 0;
   for (const TSqlMacroRef& Ref : FindSqlMacros(Sql)) {

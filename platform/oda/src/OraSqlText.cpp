@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "oda/OraTokenizer.h"
 #include "rtl/Strings.h"
@@ -22,9 +23,9 @@ struct TLexeme {
 };
 
 // Everything outside literals, quoted names and comments, as words,
-// references and other characters. An unterminated literal or comment runs
-// to the end of the text.
-std::vector<TLexeme> Scan(std::string_view Sql) {
+// references and other characters, up to Most of them. An unterminated
+// literal or comment runs to the end of the text.
+std::vector<TLexeme> Scan(std::string_view Sql, size_t Most = SIZE_MAX) {
   std::vector<TLexeme> Result;
   int Depth = 0;
   size_t I = 0;
@@ -32,7 +33,7 @@ std::vector<TLexeme> Scan(std::string_view Sql) {
     while (From < Sql.size() && IsNamePart(Sql[From])) ++From;
     return From;
   };
-  while (I < Sql.size()) {
+  while (I < Sql.size() && Result.size() < Most) {
     char C = Sql[I];
     char Next = I + 1 < Sql.size() ? Sql[I + 1] : '\0';
     if (C == '-' && Next == '-') {
@@ -122,7 +123,7 @@ TStringArray FindSqlBinds(std::string_view Sql) {
 }
 
 bool IsPLSQLText(std::string_view Sql) {
-  std::vector<TLexeme> L = Scan(Sql);
+  std::vector<TLexeme> L = Scan(Sql, 1);
   return !L.empty() && (IsWord(L[0], Sql, "BEGIN") || IsWord(L[0], Sql, "DECLARE"));
 }
 
