@@ -110,11 +110,8 @@ std::vector<TFormatPart> ParseFormat(const String& Format, const char* Function)
 }
 
 TDateParts DecodeParts(TDateTime Value) {
-  String Text = OraDateTimeText(Value);
-  TDateParts Parts;
-  std::sscanf(Text.c_str(), "%d-%d-%d %d:%d:%d", &Parts.Year, &Parts.Month, &Parts.Day, &Parts.Hour,
-              &Parts.Minute, &Parts.Second);
-  return Parts;
+  const TOraDateTimeParts Shown = OraDateTimeParts(Value);
+  return {Shown.Year, Shown.Month, Shown.Day, Shown.Hour, Shown.Minute, Shown.Second};
 }
 
 String EncodeParts(const TDateParts& Parts, const String& Source) {

@@ -76,17 +76,30 @@ TOraTypeInfo OraTypeFromDeclaration(std::string_view Declared) {
   return {};
 }
 
-String OraDateTimeText(TDateTime Value) {
-  // Round to the second first, so 23:59:59.9996 does not print as :60.
+TOraDateTimeParts OraDateTimeParts(TDateTime Value) {
+  // Round to the second first, so 23:59:59.9996 does not show as :60.
   double Seconds = std::round(Value * SecsPerDay);
   TDateTime Rounded = Seconds / SecsPerDay;
-  Word Year, Month, Day, Hour, Min, Sec, MSec;
-  DecodeDate(Rounded, Year, Month, Day);
-  DecodeTime(Rounded, Hour, Min, Sec, MSec);
-  char Buffer[64];
-  std::snprintf(Buffer, sizeof Buffer, "%04u-%02u-%02u %02u:%02u:%02u", unsigned(Year),
-                unsigned(Month), unsigned(Day), unsigned(Hour), unsigned(Min), unsigned(Sec));
-  return Buffer;
+  TOraDateTimeParts Parts;
+  Word MSec;
+  DecodeDate(Rounded, Parts.Year, Parts.Month, Parts.Day);
+  DecodeTime(Rounded, Parts.Hour, Parts.Minute, Parts.Second, MSec);
+  return Parts;
+}
+
+String OraDateTimeText(TDateTime Value) {
+  const TOraDateTimeParts Parts = OraDateTimeParts(Value);
+  char Text[] = "0000-00-00 00:00:00";
+  auto Put = [&Text](size_t End, unsigned Number) {
+    for (size_t I = End; Number; Number /= 10) Text[--I] = char('0' + Number % 10);
+  };
+  Put(4, Parts.Year);
+  Put(7, Parts.Month);
+  Put(10, Parts.Day);
+  Put(13, Parts.Hour);
+  Put(16, Parts.Minute);
+  Put(19, Parts.Second);
+  return String(Text, sizeof Text - 1);
 }
 
 bool TryOraTextToDateTime(std::string_view Text, TDateTime& Value) {

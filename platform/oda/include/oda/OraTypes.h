@@ -31,7 +31,12 @@ struct TOraColumn {
   TOraTypeInfo Type;
 };
 
-// The stored form of a date-time, to the second.
+// A date-time to the second, as its stored form shows it.
+struct TOraDateTimeParts {
+  Word Year, Month, Day, Hour, Minute, Second;
+};
+TOraDateTimeParts OraDateTimeParts(TDateTime Value);
+// The stored form of a date-time, to the second: "YYYY-MM-DD HH:MM:SS".
 String OraDateTimeText(TDateTime Value);
 // Reads "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS".
 bool TryOraTextToDateTime(std::string_view Text, TDateTime& Value);
