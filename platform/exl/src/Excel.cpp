@@ -149,15 +149,21 @@ void ExcelRange::ForEachCell(Visit Action) const {
 template <class Change>
 void ExcelRange::EditStyle(Change Edit) const {
   TWorkbook& Book = FSheet->Workbook();
-  std::unordered_map<Integer, Integer> Edited;  // old style -> new style
+  auto Edited = [&](Integer Old) {
+    TCellStyle Style = Book.Style(Old);
+    Edit(Style);
+    return Book.AddStyle(Style);
+  };
+  // A single cell, the common case, needs no table of the styles edited.
+  if (FArea == TCellArea::Cell(FArea.Top, FArea.Left)) {
+    FSheet->SetStyleIndex(FArea.Top, FArea.Left, Edited(FSheet->StyleIndex(FArea.Top, FArea.Left)));
+    return;
+  }
+  std::unordered_map<Integer, Integer> EditedOf;  // old style -> new style
   ForEachCell([&](Integer Row, Integer Col) {
     Integer Old = FSheet->StyleIndex(Row, Col);
-    auto [It, Added] = Edited.try_emplace(Old, 0);
-    if (Added) {
-      TCellStyle Style = Book.Style(Old);
-      Edit(Style);
-      It->second = Book.AddStyle(Style);
-    }
+    auto [It, Added] = EditedOf.try_emplace(Old, 0);
+    if (Added) It->second = Edited(Old);
     FSheet->SetStyleIndex(Row, Col, It->second);
   });
 }
