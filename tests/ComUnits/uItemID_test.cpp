@@ -164,6 +164,18 @@ TEST_F(DBItemLists, DuplicateRules) {
   }
 }
 
+TEST_F(DBItemLists, EveryKeyUnderASharedHashIsFoundAgain) {
+  TDBItemListEx List;
+  ASSERT_TRUE(List.Add(new TDBItem(VarArrayOf({"plumless"}), "first")));
+  ASSERT_TRUE(List.Add(new TDBItem(VarArrayOf({"buckeroo"}), "second")));
+  EXPECT_EQ(List.Hashes.Count(), 1);
+  for (const char* Key : {"plumless", "buckeroo"}) {
+    TDBItem Again(VarArrayOf({Key}), "again");
+    EXPECT_FALSE(List.Add(&Again)) << Key;
+  }
+  EXPECT_EQ(List.Count(), 2);
+}
+
 TEST_F(DBItemLists, ARefusedItemStaysWithTheCallerWithoutOwner) {
   TDBItemList List;
   TDBItemListEx ListEx;
