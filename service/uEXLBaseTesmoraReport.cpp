@@ -29,7 +29,8 @@ struct TFieldBinding {
 };
 
 // The field Name of DataSet, tried first at Place, where it stood the last
-// time: a data set's fields keep their order from one client to the next.
+// time: a data set's fields keep their order from one client to the next,
+// and no two have the same name.
 TField* FieldAtPlace(TDataSet* DataSet, const char* Name, Integer& Place) {
   const TFields& Fields = DataSet->Fields();
   if (Place < Fields.Count() && AnsiSameText(Fields[Place]->FieldName(), Name)) return Fields[Place];

@@ -437,7 +437,8 @@ std::unique_ptr<TOraCommand> TOraConnection::Prepare(const String& OracleSql) {
     TSqlTokens Tokens = TokenizeSql(OracleSql);
     if (!IsPLSQLBlock(Tokens)) return std::make_unique<TSqlCommand>(*this, TranslateOracleSql(OracleSql));
     auto Block = std::make_shared<const TOraBlock>(ParseOraBlock(Tokens));
-    // Blocks written with their values in the text would fill it for good.
+    // Blocks that carry their values in the text are new every time: rather
+    // than grow with them, the cache starts over.
     if (FBlocks.size() >= BlockCacheCapacity) FBlocks.clear();
     Parsed = FBlocks.emplace(OracleSql, std::move(Block)).first;
   }
