@@ -28,9 +28,11 @@ public:
   }
 
   void Put(TKept Kept) {
-    if (FIndex.count(Kept.Sql)) return;  // one of the same text is kept already
     FKept.push_front(std::move(Kept));
-    FIndex.emplace(FKept.front().Sql, FKept.begin());
+    if (!FIndex.emplace(FKept.front().Sql, FKept.begin()).second) {
+      FKept.pop_front();  // one of the same text is kept already
+      return;
+    }
     if (FKept.size() <= FCapacity) return;
     FIndex.erase(FKept.back().Sql);
     FKept.pop_back();
