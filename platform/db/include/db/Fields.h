@@ -156,7 +156,8 @@ private:
   friend class TDataSet;
   friend class TFields;
 
-  const Variant& Stored() const;
+  // The value in the current row, read where it lies: used at once.
+  Variant Stored() const;
   void SetStored(Variant Value);
   void CheckOffers(TAccess Access) const;
 
