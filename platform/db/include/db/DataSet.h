@@ -276,7 +276,9 @@ private:
   std::vector<TField*> FieldList(const String& Names) const;
 
   // Rows and the visible view of them.
+  // What field reads see now.
   TRowValues CurrentValues();
+  // Into a stored row, long texts go to the row blocks.
   void StoreValue(TRowValues Values, Integer Slot, Variant&& Value);
   void CalculateFields(TRowValues Values);
   TRow* MakeRow();
