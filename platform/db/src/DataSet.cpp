@@ -84,8 +84,9 @@ int CompareValues(const Variant& A, const Variant& B) {
 struct TDataSet::TRow {
   Int64 Id;
   std::uint32_t Order;  // position in FRows
-  std::uint32_t Count : 31;
+  std::uint32_t Count : 30;
   std::uint32_t Calculated : 1 = 0;
+  std::uint32_t HoldsOther : 1 = 0;  // a value lies in a variant of its own
 
   static size_t Bytes(size_t Count) { return sizeof(TRow) + Count * sizeof(TPayload) + Count; }
 
@@ -94,9 +95,13 @@ struct TDataSet::TRow {
   Variant Value(size_t Slot) const;
   // Long texts go to Blocks, shared with the Look kept last for Slot.
   void Store(size_t Slot, Variant&& Value, TRowBlocks& Blocks, size_t Look);
-  // Frees what the values own.
+  // Frees the variants of their own, as the row goes: most rows hold none
+  // and are not read again.
   void Release() noexcept {
-    for (size_t Slot = 0; Slot < Count; ++Slot) ReleaseValue(Slot);
+    if (!HoldsOther) return;
+    const Byte* Kind = Kinds();
+    for (size_t Slot = 0, End = Count; Slot < End; ++Slot)
+      if (Kind[Slot] == vkOther) delete Payloads()[Slot].Other;
   }
 
   TPayload* Payloads() noexcept { return reinterpret_cast<TPayload*>(this + 1); }
@@ -105,7 +110,7 @@ struct TDataSet::TRow {
   const Byte* Kinds() const noexcept { return reinterpret_cast<const Byte*>(Payloads() + Count); }
 
 private:
-  // Leaves Null.
+  // Before a value is stored; leaves Null.
   void ReleaseValue(size_t Slot) noexcept {
     if (Kinds()[Slot] == vkOther) delete Payloads()[Slot].Other;
     Kinds()[Slot] = vkNull;
@@ -225,7 +230,10 @@ void TDataSet::TRow::Store(size_t Slot, Variant&& Value, TRowBlocks& Blocks, siz
     case varDouble: Kind = Float(vkDouble); break;
     case varDate: Kind = Float(vkDate); break;
     case varString: Kind = Text(); break;
-    default: P.Other = new Variant(std::move(Value)); Kind = vkOther;
+    default:
+      P.Other = new Variant(std::move(Value));
+      Kind = vkOther;
+      HoldsOther = true;
   }
   Kinds()[Slot] = Kind;
 }
