@@ -70,6 +70,22 @@ TEST(ClientDataSetIndex, RowsPostedOutOfOrderAreCurrentAndReadInOrder) {
   EXPECT_EQ(Column(*DS, "TAG"), "e,a,b,c,d");
 }
 
+// Texts by their bytes whatever their length, Booleans False first,
+// floats by value, Null first.
+TEST(ClientDataSetIndex, OrdersEachKindOfValueByValue) {
+  auto DS = MakeTable("DS", {{"NAME", ftString, 20}, {"FLAG", ftBoolean}, {"AMOUNT", ftFloat}, {"TAG", ftString, 2}},
+                      {{"123456789", true, 2.25, "a"},
+                       {"12345678", false, -1.5, "b"},
+                       {"", true, Null(), "c"},
+                       {"12345678a", false, 0.0, "d"},
+                       {Null(), true, -1.5, "e"},
+                       {"1234567", false, 2.25, "f"}});
+  DS->SetIndexFieldNames("NAME");
+  EXPECT_EQ(Column(*DS, "TAG"), "e,c,f,b,a,d");
+  DS->SetIndexFieldNames("FLAG;AMOUNT");
+  EXPECT_EQ(Column(*DS, "TAG"), "b,d,f,c,e,a");
+}
+
 TEST(ClientDataSetIndex, AChangedIndexResortsAndKeepsTheCurrentRow) {
   auto DS = Coupons();
   ASSERT_TRUE(DS->Locate("TAG", "e", 0));

@@ -466,4 +466,90 @@ TEST(RowSource, PersistentFieldsChooseTheColumns) {
   EXPECT_EQ(DS.Fields().Count(), 0);
 }
 
+// --- how rows keep their values -------------------------------------------
+
+// A field that keeps any value as it is given, so that every variant type
+// reaches the rows.
+class TAnyField : public TField {
+public:
+  explicit TAnyField(TComponent* AOwner) : TField(AOwner, ftVariant, 0, 0) {}
+  Variant Convert(const Variant& Value) const override { return Value; }
+
+protected:
+  bool KeepsValue(const Variant&) const override { return true; }
+  Variant FromString(const String& Value) const override { return Variant(Value); }
+};
+
+// Delivers one row of the values it was made with, a column each.
+class TOneRowSource : public TDataSet {
+public:
+  TOneRowSource(TComponent* AOwner, std::vector<Variant> Values) : TDataSet(AOwner), FValues(std::move(Values)) {}
+  ~TOneRowSource() override { Close(); }
+
+protected:
+  void InternalInitFieldDefs() override {
+    FieldDefs().Clear();
+    for (size_t K = 0; K < FValues.size(); ++K) FieldDefs().Add("V" + IntToStr(Integer(K)), ftVariant);
+  }
+  void InternalOpen() override { AppendSourceRow(FValues); }
+
+private:
+  std::vector<Variant> FValues;
+};
+
+// Every kind of value, with texts on both sides of the length kept inside a
+// value, comes back with its type and value from a row read from a source,
+// a posted one and one edited without a change; a value read outlives the
+// rows.
+TEST(RowStorage, GivesBackEveryValueAsItWasStored) {
+  const std::vector<Variant> Values = {
+      Null(),
+      Variant(Integer{-2147483647 - 1}),
+      Variant(Int64{9223372036854775807}),
+      Variant(true),
+      Variant(false),
+      Variant(0.1),
+      VarFromDateTime(45000.25),
+      Variant(""),
+      Variant("12345678"),
+      Variant("123456789"),
+      Variant(String(300, 'x')),
+      Variant(std::int16_t{-7}),
+      Variant(Byte{200}),
+      Variant(Cardinal{4000000000u}),
+      Variant(1.5f),
+      VarAsType(Variant(12.3456), varCurrency),
+      VarAsType(Variant("wide text, longer than eight"), varOleStr),
+      VarArrayOf({1, "an element longer than eight", Null()}),
+  };
+  TComponent Form(nullptr);
+  TOneRowSource DS(&Form, Values);
+  std::vector<TField*> Fields;
+  for (size_t K = 0; K < Values.size(); ++K) {
+    Fields.push_back(new TAnyField(&Form));
+    Fields.back()->SetFieldName("V" + IntToStr(Integer(K)));
+    Fields.back()->SetDataSet(&DS);
+  }
+  auto ExpectValues = [&](const char* Row) {
+    for (size_t K = 0; K < Values.size(); ++K) {
+      Variant Read = Fields[K]->Value();
+      EXPECT_EQ(Read.Type(), Values[K].Type()) << Row << ", value " << K;
+      EXPECT_TRUE(Read == Values[K]) << Row << ", value " << K << ": " << VarToStr(Read);
+    }
+  };
+  DS.Open();
+  ExpectValues("read");
+  DS.Append();
+  for (size_t K = 0; K < Values.size(); ++K) Fields[K]->SetValue(Values[K]);
+  DS.Post();
+  ExpectValues("posted");
+  DS.Edit();
+  DS.Post();
+  ExpectValues("edited");
+  Variant LongText = Fields[10]->Value(), Array = Fields[17]->Value();
+  DS.Close();
+  EXPECT_TRUE(LongText == Values[10]);
+  EXPECT_TRUE(Array == Values[17]);
+}
+
 }  // namespace

@@ -10,18 +10,111 @@
 #include "db/DataSource.h"
 #include "rtl/Strings.h"
 
-// A row and its values, one per field slot (calculated ones included), lie
-// together in the data set's row blocks: large data sets pay no more per
-// row than that, behind a header of 16 bytes. Positions are 32-bit, as
-// record numbers are.
+namespace {
+
+// The kind of value a row's slot holds: one of the variant types the field
+// kinds keep, or another, which lies in a variant of its own. Texts of up
+// to eight bytes lie in the payload, their length added to vkInlineText;
+// longer ones in the row blocks, the payload pointing at their length and
+// bytes.
+enum TValueKind : Byte {
+  vkEmpty,
+  vkNull,
+  vkInteger,
+  vkInt64,
+  vkBoolean,
+  vkDouble,
+  vkDate,
+  vkBlockText,
+  vkOther,
+  vkInlineText
+};
+
+union TPayload {
+  Int64 Int;  // integers; Booleans as 1 or 0
+  double Float;
+  char Inline[sizeof(Int64)];
+  const char* Block;
+  Variant* Other;  // owned
+};
+
+// A text in the row blocks: its length (32 bits, unaligned), then its bytes.
+std::string_view BlockText(const char* Block) {
+  std::uint32_t Length;
+  std::memcpy(&Length, Block, sizeof Length);
+  return {Block + sizeof Length, Length};
+}
+
+template <class T>
+int ThreeWay(T A, T B) {
+  return A < B ? -1 : B < A ? 1 : 0;
+}
+
+bool IsNullValue(const Variant& V) { return VarIsNull(V) || VarIsEmpty(V); }
+
+bool IsTextField(const TField* F) {
+  return F->InheritsFrom(TStringField::StaticClass()) || F->InheritsFrom(TMemoField::StaticClass());
+}
+
+// Null first, texts by their characters, everything else as numbers.
+int CompareValues(const Variant& A, const Variant& B) {
+  bool NullA = IsNullValue(A), NullB = IsNullValue(B);
+  if (NullA || NullB) return NullA == NullB ? 0 : NullA ? -1 : 1;
+  if (VarIsStr(A) && VarIsStr(B))
+    return ThreeWay(A.TextView().compare(B.TextView()), 0);  // byte order, as AnsiCompareStr, with no copies
+  auto Number = [](const Variant& V) -> long double {
+    switch (V.Type()) {
+      case varBoolean: return V.AsBoolean() ? 1 : 0;
+      case varSingle:
+      case varDouble:
+      case varDate:
+      case varCurrency: return V.AsDouble();
+      default: return static_cast<long double>(V.AsInt64());
+    }
+  };
+  return ThreeWay(Number(A), Number(B));
+}
+
+}  // namespace
+
+// A row lies in the data set's row blocks: a header of 16 bytes, a payload
+// of 8 bytes per field slot (calculated ones included), then a byte per
+// slot with the kind of its value. Large data sets pay no more per row
+// than that and the long texts. Positions are 32-bit, as record numbers are.
 struct TDataSet::TRow {
   Int64 Id;
   std::uint32_t Order;  // position in FRows
-  std::uint32_t Count : 31;
+  std::uint32_t Count : 30;
   std::uint32_t Calculated : 1 = 0;
+  std::uint32_t HoldsOther : 1 = 0;  // a value lies in a variant of its own
 
-  Variant* Values() noexcept { return reinterpret_cast<Variant*>(this + 1); }
-  const Variant* Values() const noexcept { return reinterpret_cast<const Variant*>(this + 1); }
+  static size_t Bytes(size_t Count) { return sizeof(TRow) + Count * sizeof(TPayload) + Count; }
+
+  // The value of Slot exactly as it was stored; a long text is read where
+  // it lies, so the result lives no longer than the rows.
+  Variant Value(size_t Slot) const;
+  // Long texts go to Blocks, shared with the Look kept last for Slot.
+  void Store(size_t Slot, Variant&& Value, TRowBlocks& Blocks, size_t Look);
+  // Frees the variants of their own, as the row goes: most rows hold none
+  // and are not read again.
+  void Release() noexcept {
+    if (!HoldsOther) return;
+    const Byte* Kind = Kinds();
+    for (size_t Slot = 0, End = Count; Slot < End; ++Slot)
+      if (Kind[Slot] == vkOther) delete Payloads()[Slot].Other;
+  }
+
+  TPayload* Payloads() noexcept { return reinterpret_cast<TPayload*>(this + 1); }
+  const TPayload* Payloads() const noexcept { return reinterpret_cast<const TPayload*>(this + 1); }
+  Byte* Kinds() noexcept { return reinterpret_cast<Byte*>(Payloads() + Count); }
+  const Byte* Kinds() const noexcept { return reinterpret_cast<const Byte*>(Payloads() + Count); }
+
+private:
+  // Before a value is stored; leaves Null.
+  void ReleaseValue(size_t Slot) noexcept {
+    if (Kinds()[Slot] == vkOther) delete Payloads()[Slot].Other;
+    Kinds()[Slot] = vkNull;
+  }
 };
 
 // The memory rows and their long texts are carved from, in blocks
@@ -32,25 +125,25 @@ class TDataSet::TRowBlocks {
 public:
   // Memory for a row and its values.
   void* Allocate(size_t Bytes) {
-    constexpr size_t Align = std::max(alignof(TRow), alignof(Variant));
-    static_assert(Align <= alignof(std::max_align_t));
+    constexpr size_t Align = alignof(TRow);
+    static_assert(Align <= alignof(std::max_align_t) && alignof(TPayload) <= Align);
     FUsed = (FUsed + Align - 1) & ~(Align - 1);
     return Take((Bytes + Align - 1) & ~(Align - 1));
   }
-  // Text's bytes for a value in Slot of a row: those of one of the Look
-  // texts kept last for Slot when it is the same (rows of reports repeat
-  // names, services and states of few kinds), else a copy.
-  std::string_view Share(size_t Slot, std::string_view Text, size_t Look) {
+  // Text as a block text for a value in Slot of a row: one of the Look
+  // kept last for Slot when it is the same (rows of reports repeat names,
+  // services and states of few kinds), else a copy.
+  const char* Share(size_t Slot, std::string_view Text, size_t Look) {
     if (Slot >= FRecent.size()) FRecent.resize(Slot + 1);
     TRecentTexts& Recent = FRecent[Slot];
-    const size_t Size = Recent.Texts.size();
+    const size_t Size = Recent.Blocks.size();
     for (size_t Back = 1; Back <= std::min(Look, Size); ++Back) {
-      std::string_view Kept = Recent.Texts[(Recent.Next + Size - Back) % Size];
-      if (Kept == Text) return Kept;
+      const char* Kept = Recent.Blocks[(Recent.Next + Size - Back) % Size];
+      if (Kept && BlockText(Kept) == Text) return Kept;
     }
-    std::string_view Kept = Keep(Text);
-    Recent.Texts[Recent.Next] = Kept;
-    Recent.Next = (Recent.Next + 1) % Recent.Texts.size();
+    const char* Kept = Keep(Text);
+    Recent.Blocks[Recent.Next] = Kept;
+    Recent.Next = (Recent.Next + 1) % Size;
     return Kept;
   }
   // Only once no row lives in the blocks.
@@ -61,11 +154,13 @@ public:
   }
 
 private:
-  // A copy of Text, living as long as the rows.
-  std::string_view Keep(std::string_view Text) {
-    char* Chars = static_cast<char*>(Take(Text.size()));
-    std::memcpy(Chars, Text.data(), Text.size());
-    return {Chars, Text.size()};
+  // A block text of Text, living as long as the rows.
+  const char* Keep(std::string_view Text) {
+    const auto Length = static_cast<std::uint32_t>(Text.size());
+    char* Block = static_cast<char*>(Take(sizeof Length + Text.size()));
+    std::memcpy(Block, &Length, sizeof Length);
+    std::memcpy(Block + sizeof Length, Text.data(), Text.size());
+    return Block;
   }
   void* Take(size_t Bytes) {
     if (FBlocks.empty() || FUsed + Bytes > FBlockSize) {
@@ -82,31 +177,99 @@ private:
   static constexpr size_t FirstBlock = 4096, LargestBlock = size_t(1) << 20;
   std::vector<std::unique_ptr<std::max_align_t[]>> FBlocks;
   struct TRecentTexts {
-    std::array<std::string_view, RecentTexts> Texts;
+    std::array<const char*, RecentTexts> Blocks{};
     size_t Next = 0;  // the one to replace
   };
   std::vector<TRecentTexts> FRecent;  // per slot
   size_t FBlockSize = 0, FUsed = 0;
 };
 
+Variant TDataSet::TRow::Value(size_t Slot) const {
+  const TPayload& P = Payloads()[Slot];
+  switch (const Byte Kind = Kinds()[Slot]) {
+    case vkEmpty: return Variant();
+    case vkNull: return Null();
+    case vkInteger: return Variant(static_cast<Integer>(P.Int));
+    case vkInt64: return Variant(P.Int);
+    case vkBoolean: return Variant(P.Int != 0);
+    case vkDouble: return Variant(P.Float);
+    case vkDate: return VarFromDateTime(P.Float);
+    case vkBlockText: return Variant::OverText(BlockText(P.Block));
+    case vkOther: return *P.Other;
+    default: return Variant(std::string_view(P.Inline, Kind - vkInlineText));
+  }
+}
+
+void TDataSet::TRow::Store(size_t Slot, Variant&& Value, TRowBlocks& Blocks, size_t Look) {
+  ReleaseValue(Slot);
+  TPayload& P = Payloads()[Slot];
+  auto Number = [&](Byte Kind) {
+    P.Int = Value.AsInt64();
+    return Kind;
+  };
+  auto Float = [&](Byte Kind) {
+    P.Float = Value.AsDouble();
+    return Kind;
+  };
+  auto Text = [&] {
+    std::string_view Chars = Value.TextView();
+    if (Chars.size() > sizeof P.Inline) {
+      P.Block = Blocks.Share(Slot, Chars, Look);
+      return Byte{vkBlockText};
+    }
+    std::memcpy(P.Inline, Chars.data(), Chars.size());
+    return static_cast<Byte>(vkInlineText + Chars.size());
+  };
+  Byte Kind;
+  switch (Value.Type()) {
+    case varEmpty: Kind = vkEmpty; break;
+    case varNull: Kind = vkNull; break;
+    case varInteger: Kind = Number(vkInteger); break;
+    case varInt64: Kind = Number(vkInt64); break;
+    case varBoolean: P.Int = Value.AsBoolean(); Kind = vkBoolean; break;
+    case varDouble: Kind = Float(vkDouble); break;
+    case varDate: Kind = Float(vkDate); break;
+    case varString: Kind = Text(); break;
+    default:
+      P.Other = new Variant(std::move(Value));
+      Kind = vkOther;
+      HoldsOther = true;
+  }
+  Kinds()[Slot] = Kind;
+}
+
+// As CompareValues on the two values, without making them where both are
+// numbers of one kind (Booleans aside, which compare as 1 and 0) or blank.
+int TDataSet::CompareSlot(const TRow& A, const TRow& B, Integer Slot) {
+  const Byte Kind = A.Kinds()[Slot];
+  if (Kind == B.Kinds()[Slot]) {
+    const TPayload &X = A.Payloads()[Slot], &Y = B.Payloads()[Slot];
+    switch (Kind) {
+      case vkEmpty:
+      case vkNull: return 0;
+      case vkInteger:
+      case vkInt64: return ThreeWay(X.Int, Y.Int);
+      case vkDouble:
+      case vkDate: return ThreeWay(X.Float, Y.Float);
+      default: break;
+    }
+  }
+  return CompareValues(A.Value(Slot), B.Value(Slot));
+}
+
 void TDataSet::TRowFree::operator()(TRow* Row) const noexcept {
-  std::destroy_n(Row->Values(), Row->Count);
+  Row->Release();
   Row->~TRow();
 }
 
 // A row of Null values with the next id, not yet placed.
 TDataSet::TRow* TDataSet::MakeRow() {
-  static_assert(sizeof(TRow) == 16 && sizeof(TRow) % alignof(Variant) == 0);
-  Integer Count = FFields.Count();
-  void* Memory = FRowBlocks->Allocate(sizeof(TRow) + sizeof(Variant) * static_cast<size_t>(Count));
+  static_assert(sizeof(TRow) == 16 && sizeof(TRow) % alignof(TPayload) == 0);
+  const auto Count = static_cast<size_t>(FFields.Count());
+  void* Memory = FRowBlocks->Allocate(TRow::Bytes(Count));
   TRow* Row = new (Memory) TRow{FNextRowId++, 0, static_cast<std::uint32_t>(Count)};
-  std::uninitialized_fill_n(Row->Values(), Count, Null());
+  std::memset(Row->Kinds(), vkNull, Count);  // a Null's payload is never read
   return Row;
-}
-
-Variant TDataSet::RowText(Integer Slot, std::string_view Text, size_t Look) {
-  if (Text.size() <= Variant::InlineText) return Variant(Text);
-  return Variant::OverText(FRowBlocks->Share(static_cast<size_t>(Slot), Text, Look));
 }
 
 void TDataSet::DropRows() {
@@ -119,16 +282,16 @@ void TDataSet::DropRows() {
 // Field reads see Values (a row being calculated or tested) while it lives.
 class TDataSet::TRowScope {
 public:
-  TRowScope(TDataSet& DataSet, Variant* Values) : FDataSet(DataSet), FSaved(DataSet.FScanValues) {
-    DataSet.FScanValues = Values;
+  TRowScope(TDataSet& DataSet, TRowValues Values) : FDataSet(DataSet), FSaved(DataSet.FScan) {
+    DataSet.FScan = Values;
   }
-  ~TRowScope() { FDataSet.FScanValues = FSaved; }
+  ~TRowScope() { FDataSet.FScan = FSaved; }
   TRowScope(const TRowScope&) = delete;
   TRowScope& operator=(const TRowScope&) = delete;
 
 private:
   TDataSet& FDataSet;
-  Variant* FSaved;
+  TRowValues FSaved;
 };
 
 // The detail's link to its master's data source; it hears the master even
@@ -152,34 +315,6 @@ private:
 };
 
 namespace {
-
-bool IsNullValue(const Variant& V) { return VarIsNull(V) || VarIsEmpty(V); }
-
-bool IsTextField(const TField* F) {
-  return F->InheritsFrom(TStringField::StaticClass()) || F->InheritsFrom(TMemoField::StaticClass());
-}
-
-// Null first, texts by their characters, everything else as numbers.
-int CompareValues(const Variant& A, const Variant& B) {
-  bool NullA = IsNullValue(A), NullB = IsNullValue(B);
-  if (NullA || NullB) return NullA == NullB ? 0 : NullA ? -1 : 1;
-  if (VarIsStr(A) && VarIsStr(B)) {
-    int C = A.TextView().compare(B.TextView());  // byte order, as AnsiCompareStr, with no copies
-    return C < 0 ? -1 : C > 0 ? 1 : 0;
-  }
-  auto Number = [](const Variant& V) -> long double {
-    switch (V.Type()) {
-      case varBoolean: return V.AsBoolean() ? 1 : 0;
-      case varSingle:
-      case varDouble:
-      case varDate:
-      case varCurrency: return V.AsDouble();
-      default: return static_cast<long double>(V.AsInt64());
-    }
-  };
-  long double X = Number(A), Y = Number(B);
-  return X < Y ? -1 : Y < X ? 1 : 0;
-}
 
 // Puts Target back to its value when the scope ends.
 template <class T>
@@ -274,7 +409,7 @@ void TDataSet::CloseDataSet(bool WithEvents) {
   FBuffer.clear();
   FEditRow = nullptr;
   FModified = false;
-  FScanValues = nullptr;
+  FScan = {};
   DropRows();
   FCurrent = -1;
   FBof = FEof = true;
@@ -380,27 +515,36 @@ std::vector<TField*> TDataSet::FieldList(const String& Names) const {
   return Result;
 }
 
-Variant* TDataSet::CurrentValues() {
-  if (FScanValues) return FScanValues;
-  if (FState == dsEdit || FState == dsInsert) return FBuffer.data();
-  if (FCurrent < 0 || FCurrent >= static_cast<Integer>(FView.size())) return nullptr;
+TDataSet::TRowValues TDataSet::CurrentValues() {
+  if (FScan.Row || FScan.Loose) return FScan;
+  if (FState == dsEdit || FState == dsInsert) return {nullptr, FBuffer.data()};
+  if (FCurrent < 0 || FCurrent >= static_cast<Integer>(FView.size())) return {};
   TRow& Row = *FView[FCurrent];
   EnsureCalculated(Row);
-  return Row.Values();
+  return {&Row, nullptr};
 }
 
-const Variant& TDataSet::FieldData(const TField& Field) {
-  static const Variant NoValue = Null();
-  if (!Active() || Field.FSlot < 0) return NoValue;
-  Variant* Values = CurrentValues();
-  return Values ? Values[Field.FSlot] : NoValue;
+Variant TDataSet::FieldData(const TField& Field) {
+  if (!Active() || Field.FSlot < 0) return Null();
+  const auto Slot = static_cast<size_t>(Field.FSlot);
+  TRowValues Values = CurrentValues();
+  if (Values.Row) return Values.Row->Value(Slot);
+  if (!Values.Loose) return Null();
+  // A text is read where it lies, as a row's is: reading makes no copy.
+  const Variant& Value = Values.Loose[Slot];
+  return Value.Type() == varString ? Variant::OverText(Value.TextView()) : Value;
+}
+
+void TDataSet::StoreValue(TRowValues Values, Integer Slot, Variant&& Value) {
+  if (Values.Row) Values.Row->Store(static_cast<size_t>(Slot), std::move(Value), *FRowBlocks, RecentTexts);
+  else Values.Loose[Slot] = std::move(Value);
 }
 
 void TDataSet::SetFieldData(TField& Field, Variant&& Value) {
   if (!Active() || Field.FSlot < 0) DatabaseError("Dataset not in edit or insert mode", this);
   if (FState == dsCalcFields) {
     if (Field.FieldKind() != fkCalculated) DatabaseError("Dataset not in edit or insert mode", this);
-    FScanValues[Field.FSlot] = std::move(Value);
+    StoreValue(FScan, Field.FSlot, std::move(Value));
     return;
   }
   CheckEditing();
@@ -408,15 +552,15 @@ void TDataSet::SetFieldData(TField& Field, Variant&& Value) {
     DatabaseError("Field '" + Field.DisplayName() + "' cannot be modified");
   FBuffer[Field.FSlot] = std::move(Value);
   FModified = true;
-  if (Field.FieldKind() == fkData) CalculateFields(FBuffer.data());
+  if (Field.FieldKind() == fkData) CalculateFields({nullptr, FBuffer.data()});
   if (Field.OnChange) Field.OnChange(&Field);
   NotifyLinks(TLinkEvent::RecordChanged, 0, &Field);
 }
 
-void TDataSet::CalculateFields(Variant* Values) {
+void TDataSet::CalculateFields(TRowValues Values) {
   if (!FHasCalcFields) return;
   for (TField* F : FFields.FList)
-    if (F->FieldKind() == fkCalculated) Values[F->FSlot] = Null();
+    if (F->FieldKind() == fkCalculated) StoreValue(Values, F->FSlot, Null());
   TRestore<TDataSetState> State(FState, dsCalcFields);
   TRowScope Scope(*this, Values);
   DoOnCalcFields();
@@ -426,7 +570,7 @@ void TDataSet::EnsureCalculated(TRow& Row) {
   if (Row.Calculated || !FHasCalcFields) return;
   Row.Calculated = true;  // first, so a handler that reads its own row does not recurse
   try {
-    CalculateFields(Row.Values());
+    CalculateFields({&Row, nullptr});
   } catch (...) {
     Row.Calculated = false;
     throw;
@@ -469,14 +613,16 @@ bool TDataSet::AppendSourceRows(TSourceRows& Source, Integer Max) {
     for (size_t Column = 0; Column < FColumnSlots.size(); ++Column) {
       Integer Slot = FColumnSlots[Column];
       if (Slot < 0) continue;
-      Variant& Value = Row->Values()[Slot];
+      // A text taken as it is stays in the source until the row stores it.
+      Variant Value = Null();
       std::string_view Text;
-      // A fetch compares with the row before only: a query's rows mostly
-      // differ, and that look is what keeps reading cheap.
-      if (Source.ReadText(static_cast<Integer>(Column), Text)) Value = RowText(Slot, Text, 1);
+      if (Source.ReadText(static_cast<Integer>(Column), Text)) Value = Variant::OverText(Text);
       else Source.ReadColumn(static_cast<Integer>(Column), Value);
       const TField* Field = FFields.FList[Slot];
       if (!Field->Keeps(Value)) Value = Field->Convert(Value);
+      // A fetch compares with the row before only: a query's rows mostly
+      // differ, and that look is what keeps reading cheap.
+      Row->Store(static_cast<size_t>(Slot), std::move(Value), *FRowBlocks, 1);
     }
     FRows.push_back(std::move(Row));
     Source.Advance();
@@ -502,11 +648,11 @@ bool TDataSet::Passes(TRow& Row) {
   if (FMasterLink && FMasterLink->DataSource() && !FMasterFields.empty()) {
     if (FMasterBlocksAll) return false;
     for (size_t K = 0; K < FMasterKeys.size(); ++K)
-      if (!(Row.Values()[FDetailSlots[K]] == FMasterKeys[K])) return false;
+      if (!(Row.Value(static_cast<size_t>(FDetailSlots[K])) == FMasterKeys[K])) return false;
   }
   if (!FFiltered || FFilterExpr->IsEmpty()) return true;
   EnsureCalculated(Row);
-  TRowScope Scope(*this, Row.Values());
+  TRowScope Scope(*this, {&Row, nullptr});
   return FFilterExpr->Matches(FFilterOptions);
 }
 
@@ -534,7 +680,7 @@ void TDataSet::ReadMasterKeys() {
 
 bool TDataSet::RowLess(const TRow* A, const TRow* B) const {
   for (Integer Slot : FSortSlots)
-    if (int C = CompareValues(A->Values()[Slot], B->Values()[Slot])) return C < 0;
+    if (int C = CompareSlot(*A, *B, Slot)) return C < 0;
   return A->Order < B->Order;
 }
 
@@ -731,7 +877,8 @@ void TDataSet::Edit() {
   SettleOrder();  // an edited row is put back among rows in order
   TRow& Row = *FView[FCurrent];
   EnsureCalculated(Row);
-  FBuffer.assign(Row.Values(), Row.Values() + Row.Count);
+  FBuffer.clear();
+  for (size_t Slot = 0; Slot < Row.Count; ++Slot) FBuffer.push_back(Row.Value(Slot));
   FEditRow = &Row;
   FModified = false;
   FState = dsEdit;
@@ -756,7 +903,7 @@ void TDataSet::StartInsert(bool AtEnd) {
   FModified = false;
   FState = dsInsert;
   FBof = FEof = false;
-  CalculateFields(FBuffer.data());
+  CalculateFields({nullptr, FBuffer.data()});
   NotifyLinks(TLinkEvent::EditingChanged);
   DoAfterScroll();
 }
@@ -777,12 +924,7 @@ void TDataSet::Post() {
     FRows.insert(FRows.begin() + static_cast<std::ptrdiff_t>(FInsertAt), std::move(New));
     Renumber(FInsertAt);
   }
-  // Long texts go into the row blocks, not each into an allocation of its own.
-  Variant* Values = Row->Values();
-  for (Integer Slot = 0; Slot < Integer(Row->Count); ++Slot) {
-    Variant& Value = FBuffer[static_cast<size_t>(Slot)];
-    Values[Slot] = Value.Type() == varString ? RowText(Slot, Value.TextView(), RecentTexts) : std::move(Value);
-  }
+  for (size_t Slot = 0; Slot < Row->Count; ++Slot) Row->Store(Slot, std::move(FBuffer[Slot]), *FRowBlocks, RecentTexts);
   Row->Calculated = false;
   FBuffer.clear();
   FEditRow = nullptr;
@@ -866,7 +1008,7 @@ void TDataSet::GotoBookmark(const TBookmark& Bookmark) {
 bool TDataSet::RowMatches(TRow& Row, const std::vector<TField*>& Fields, const std::vector<Variant>& Keys,
                           TLocateOptions Options) {
   EnsureCalculated(Row);
-  TRowScope Scope(*this, Row.Values());
+  TRowScope Scope(*this, {&Row, nullptr});
   for (size_t K = 0; K < Fields.size(); ++K) {
     TField* F = Fields[K];
     const Variant& Key = Keys[K];
@@ -933,7 +1075,7 @@ Variant TDataSet::Lookup(const String& KeyFields, const Variant& KeyValues, cons
   if (At < 0) return Null();
   TRow& Row = *FView[At];
   EnsureCalculated(Row);
-  TRowScope Scope(*this, Row.Values());
+  TRowScope Scope(*this, {&Row, nullptr});
   if (Results.size() == 1) return Results[0]->Value();
   Variant Values = VarArrayCreate(0, static_cast<Integer>(Results.size()) - 1);
   for (size_t K = 0; K < Results.size(); ++K) Values[static_cast<Integer>(K)] = Results[K]->Value();

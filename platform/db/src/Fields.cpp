@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "db/DataSet.h"
 #include "rtl/Format.h"
@@ -45,6 +46,8 @@ bool IsTextType(TFieldType Type) {
 
 // Round half to even, as the class library's Round does.
 long double RoundHalfEven(double Value) { return std::nearbyint(static_cast<long double>(Value)); }
+
+bool IsBlank(const Variant& V) { return VarIsNull(V) || VarIsEmpty(V); }
 
 // A text of no more bytes than Size fits without counting its characters.
 bool FitsIn(std::string_view Text, Integer Size) {
@@ -102,7 +105,7 @@ Integer TField::DisplayWidth() const {
   return IsTextType(FDataType) && FSize > 0 ? FSize : 10;
 }
 
-const Variant& TField::Stored() const {
+Variant TField::Stored() const {
   if (!FDataSet) DatabaseError("Field '" + DisplayName() + "' has no dataset");
   return FDataSet->FieldData(*this);
 }
@@ -112,26 +115,32 @@ void TField::SetStored(Variant Value) {
   FDataSet->SetFieldData(*this, std::move(Value));
 }
 
-bool TField::IsNull() const {
-  const Variant& V = Stored();
-  return VarIsNull(V) || VarIsEmpty(V);
-}
+bool TField::IsNull() const { return IsBlank(Stored()); }
 
-Variant TField::Value() const { return IsNull() ? Null() : Stored(); }
+Variant TField::Value() const {
+  Variant Data = Stored();
+  if (IsBlank(Data)) return Null();
+  return Variant(std::as_const(Data));  // a copy has its own text, which the stored value may not
+}
 void TField::SetValue(const Variant& Value) { SetStored(Convert(Value)); }
 
-String TField::AsString() const { return IsNull() ? String() : GetAsString(Stored()); }
+String TField::AsString() const {
+  Variant Data = Stored();
+  return IsBlank(Data) ? String() : GetAsString(Data);
+}
 void TField::SetAsString(const String& Value) { SetStored(FromString(Value)); }
 
 // Fields of text types are string fields, whose texts are cut to their size.
 void TField::SetAsStringOf(const TField& Source) {
   if (!IsTextType(DataType()) || !IsTextType(Source.DataType())) return SetAsString(Source.AsString());
-  SetStored(FitText(Source.IsNull() ? std::string_view() : Source.Stored().TextView(), Size()));
+  Variant Data = Source.Stored();
+  SetStored(FitText(IsBlank(Data) ? std::string_view() : Data.TextView(), Size()));
 }
 
 Integer TField::AsInteger() const {
   CheckOffers(acInteger);
-  return IsNull() ? 0 : GetAsInteger(Stored());
+  Variant Data = Stored();
+  return IsBlank(Data) ? 0 : GetAsInteger(Data);
 }
 
 void TField::SetAsInteger(Integer Value) {
@@ -141,7 +150,8 @@ void TField::SetAsInteger(Integer Value) {
 
 double TField::AsFloat() const {
   CheckOffers(acFloat);
-  return IsNull() ? 0 : GetAsFloat(Stored());
+  Variant Data = Stored();
+  return IsBlank(Data) ? 0 : GetAsFloat(Data);
 }
 
 void TField::SetAsFloat(double Value) {
@@ -151,7 +161,8 @@ void TField::SetAsFloat(double Value) {
 
 bool TField::AsBoolean() const {
   CheckOffers(acBoolean);
-  return IsNull() ? false : GetAsBoolean(Stored());
+  Variant Data = Stored();
+  return IsBlank(Data) ? false : GetAsBoolean(Data);
 }
 
 void TField::SetAsBoolean(bool Value) {
@@ -161,7 +172,8 @@ void TField::SetAsBoolean(bool Value) {
 
 TDateTime TField::AsDateTime() const {
   CheckOffers(acDateTime);
-  return IsNull() ? 0 : GetAsDateTime(Stored());
+  Variant Data = Stored();
+  return IsBlank(Data) ? 0 : GetAsDateTime(Data);
 }
 
 void TField::SetAsDateTime(TDateTime Value) {

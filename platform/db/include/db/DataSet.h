@@ -259,8 +259,16 @@ private:
     if (Event) Event(this);
   }
 
-  // Fields.
-  const Variant& FieldData(const TField& Field);
+  // Where field reads and calculations look: a stored row, or loose values
+  // (the edit buffer); neither when there is no current row.
+  struct TRowValues {
+    TRow* Row = nullptr;
+    Variant* Loose = nullptr;
+  };
+
+  // Fields. A value read is one the fields use at once: a text in it is
+  // read where it lies in the row and lives no longer.
+  Variant FieldData(const TField& Field);
   void SetFieldData(TField& Field, Variant&& Value);
   void FieldDestroyed(TField* Field);
   void BindFields();
@@ -268,13 +276,14 @@ private:
   std::vector<TField*> FieldList(const String& Names) const;
 
   // Rows and the visible view of them.
-  // The current row's values, one per field slot; null when there is none.
-  Variant* CurrentValues();
-  void CalculateFields(Variant* Values);
+  // What field reads see now.
+  TRowValues CurrentValues();
+  // Into a stored row, long texts go to the row blocks.
+  void StoreValue(TRowValues Values, Integer Slot, Variant&& Value);
+  void CalculateFields(TRowValues Values);
   TRow* MakeRow();
-  // A text value for Slot of a row: a long one lies in the row blocks,
-  // shared with the same text among the Look kept last for Slot.
-  Variant RowText(Integer Slot, std::string_view Text, size_t Look);
+  // Posted rows share a long text with the same among the last this many
+  // of its field.
   static constexpr size_t RecentTexts = 8;
   // Every row goes, and the memory they had with them.
   void DropRows();
@@ -284,6 +293,7 @@ private:
                   TLocateOptions Options);
   Integer FindVisible(const std::vector<TField*>& Fields, const std::vector<Variant>& Keys,
                       TLocateOptions Options);
+  static int CompareSlot(const TRow& A, const TRow& B, Integer Slot);
   bool RowLess(const TRow* A, const TRow* B) const;
   auto RowOrder() const {
     return [this](const TRow* A, const TRow* B) { return RowLess(A, B); };
@@ -344,7 +354,7 @@ private:
   TRow* FEditRow = nullptr;
   size_t FInsertAt = 0;          // source position of a row being inserted
   bool FModified = false;
-  Variant* FScanValues = nullptr;  // a row being calculated or tested
+  TRowValues FScan;  // a row being calculated or tested
   bool FReadOnly = false;
 
   String FFilterText;

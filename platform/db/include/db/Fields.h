@@ -156,7 +156,9 @@ private:
   friend class TDataSet;
   friend class TFields;
 
-  const Variant& Stored() const;
+  // The current row's value, for use at once: a text in it may lie in the
+  // data set's row (Value makes a copy to keep).
+  Variant Stored() const;
   void SetStored(Variant Value);
   void CheckOffers(TAccess Access) const;
 
