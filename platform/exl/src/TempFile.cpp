@@ -7,8 +7,10 @@
 
 #include "exl/WorkbookError.h"
 
-TTempFile::TTempFile(String What) : FWhat(std::move(What)), FFile(std::tmpfile()) {
+TTempFile::TTempFile(String What)
+    : FWhat(std::move(What)), FBuffer(std::make_unique_for_overwrite<char[]>(BufferSize)), FFile(std::tmpfile()) {
   if (!FFile) Failed("cannot make a temporary file for");
+  std::setvbuf(FFile.get(), FBuffer.get(), _IOFBF, BufferSize);
 }
 
 void TTempFile::Failed(const char* What) const {
