@@ -33,7 +33,11 @@ struct TFieldBinding {
 // and no two have the same name.
 TField* FieldAtPlace(TDataSet* DataSet, const char* Name, Integer& Place) {
   const TFields& Fields = DataSet->Fields();
-  if (Place < Fields.Count() && AnsiSameText(Fields[Place]->FieldName(), Name)) return Fields[Place];
+  if (Place < Fields.Count()) {
+    // The names are spelt alike almost always: that costs no String made for Name.
+    const String& Found = Fields[Place]->FieldName();
+    if (Found == Name || AnsiSameText(Found, Name)) return Fields[Place];
+  }
   TField* Field = DataSet->FieldByName(Name);
   Place = Fields.IndexOf(Field);
   return Field;
@@ -136,10 +140,11 @@ void TEXLBaseTesmoraReport::Prepare() {
 }
 
 TDBItem* TEXLBaseTesmoraReport::CreateItem(TDataSet* AMaster, TDataSet* ADataSet) {
-  String NameField = FNameForReport ? "NAME_FOR_REPORT" : "NAME";
-  String Caption = "[" + ADataSet->FieldByName("ID")->AsString() + "] " + ADataSet->FieldByName(NameField)->AsString();
-  Variant Keys = VarArrayOf({ADataSet->FieldByName("ID")->AsInteger(), ADataSet->FieldByName("NAME")->AsString(),
-                             ADataSet->FieldByName("WHO")->AsInteger(), ADataSet->FieldByName(NameField)->AsString(),
+  TField* ID = ADataSet->FieldByName("ID");
+  String ShownName = ADataSet->FieldByName(FNameForReport ? "NAME_FOR_REPORT" : "NAME")->AsString();
+  String Caption = "[" + ID->AsString() + "] " + ShownName;
+  Variant Keys = VarArrayOf({ID->AsInteger(), ADataSet->FieldByName("NAME")->AsString(),
+                             ADataSet->FieldByName("WHO")->AsInteger(), ShownName,
                              ADataSet->FieldByName("ID_GROUP")->AsInteger(),
                              ADataSet->FieldByName("NAME_GROUP")->AsString()});
   return new TDBItem(Keys, Caption);

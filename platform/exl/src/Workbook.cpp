@@ -267,11 +267,14 @@ std::vector<TCellArea> TWorksheet::MergedAreas() const {
   return Areas;
 }
 
+std::pair<TWorksheet::TMerges::const_iterator, TWorksheet::TMerges::const_iterator> TWorksheet::MergeCandidates(
+    const TCellArea& Area) const {
+  return {FMerges.lower_bound({Area.Top - FTallestMerge + 1, 0}), FMerges.upper_bound({Area.Bottom, Area.Right})};
+}
+
 std::vector<TCellArea> TWorksheet::MergesIntersecting(const TCellArea& Area) const {
   std::vector<TCellArea> Found;
-  auto From = FMerges.lower_bound({Area.Top - FTallestMerge + 1, 0});
-  auto To = FMerges.upper_bound({Area.Bottom, MaxColumns});
-  for (auto It = From; It != To; ++It)
+  for (auto [It, To] = MergeCandidates(Area); It != To; ++It)
     if (It->second.Intersects(Area)) Found.push_back(It->second);
   return Found;
 }
@@ -313,9 +316,11 @@ void TWorksheet::Unmerge(const TCellArea& Area) {
 
 std::optional<TCellArea> TWorksheet::MergedAreaAt(Integer Row, Integer Col) const {
   CheckCell(Row, Col);
-  std::vector<TCellArea> Found = MergesIntersecting(TCellArea::Cell(Row, Col));
-  if (Found.empty()) return std::nullopt;
-  return Found.front();
+  // Asked for every cell a row fit looks at: no list is made of what is found.
+  TCellArea Cell = TCellArea::Cell(Row, Col);
+  for (auto [It, To] = MergeCandidates(Cell); It != To; ++It)
+    if (It->second.Intersects(Cell)) return It->second;
+  return std::nullopt;
 }
 
 void TWorksheet::SetSelection(const TCellArea& Area) {

@@ -278,6 +278,8 @@ private:
 
 // Rows a sheet is done with, kept as their cells in a temporary file until
 // the sheet's part is written: under half the bytes their markup takes.
+// A row keeps only its runs of cells that are not blank, so one styled cell
+// far to the right costs no record of the blank ones before it.
 class TRowStore {
 public:
   using TTake = std::function<void(Integer Row, std::optional<double> Height, std::span<const TCell> Cells)>;
@@ -285,14 +287,27 @@ public:
   explicit TRowStore(const String& What) : FFile(What) {}
 
   void Add(Integer Row, std::optional<double> Height, std::span<const TCell> Cells) {
-    THead Head{Height.value_or(0), static_cast<std::int32_t>(Row),
-               static_cast<std::uint32_t>(Cells.size()) | (Height ? HasHeight : 0)};
-    FFile.Write(std::span(reinterpret_cast<const Byte*>(&Head), sizeof Head));
-    FFile.Write(std::span(reinterpret_cast<const Byte*>(Cells.data()), Cells.size_bytes()));
-    FLongest = std::max(FLongest, sizeof Head + Cells.size_bytes());
+    FRecord.resize(sizeof(THead));
+    for (size_t Col = 0; Col < Cells.size();) {
+      if (Cells[Col].IsBlank()) {
+        ++Col;
+        continue;
+      }
+      size_t Start = Col;
+      while (Col < Cells.size() && !Cells[Col].IsBlank()) ++Col;
+      TRun Run{static_cast<std::uint32_t>(Start), static_cast<std::uint32_t>(Col - Start)};
+      Append(std::span(reinterpret_cast<const Byte*>(&Run), sizeof Run));
+      Append(std::span(reinterpret_cast<const Byte*>(&Cells[Start]), Run.Count * sizeof(TCell)));
+    }
+    auto Size = static_cast<std::uint32_t>(FRecord.size() - sizeof(THead));
+    THead Head{Height.value_or(0), static_cast<std::int32_t>(Row), Size | (Height ? HasHeight : 0)};
+    std::memcpy(FRecord.data(), &Head, sizeof Head);
+    FFile.Write(FRecord);
+    FLongest = std::max(FLongest, FRecord.size());
   }
 
-  // Hands the rows back in the order they were added.
+  // Hands the rows back in the order they were added, each up to its last
+  // cell that is not blank.
   void ForEach(const TTake& Take) const {
     // Big enough for any one row, so a row is always whole once read.
     std::vector<Byte> Buffer(std::max(ReadSize, FLongest));
@@ -307,13 +322,19 @@ public:
       while (Held - Used >= sizeof(THead)) {
         THead Head;
         std::memcpy(&Head, Buffer.data() + Used, sizeof Head);
-        size_t Count = Head.Cells & ~HasHeight;
-        size_t Size = sizeof Head + Count * sizeof(TCell);
-        if (Held - Used < Size) break;
-        Cells.resize(Count);
-        std::memcpy(Cells.data(), Buffer.data() + Used + sizeof Head, Count * sizeof(TCell));
-        Take(Head.Row, Head.Cells & HasHeight ? std::optional(Head.Height) : std::nullopt, Cells);
-        Used += Size;
+        size_t Size = Head.Size & ~HasHeight;
+        if (Held - Used < sizeof Head + Size) break;
+        Cells.clear();
+        for (const Byte *Next = Buffer.data() + Used + sizeof Head, *Last = Next + Size; Next < Last;) {
+          TRun Run;
+          std::memcpy(&Run, Next, sizeof Run);
+          Next += sizeof Run;
+          Cells.resize(Run.Start + Run.Count);
+          std::memcpy(Cells.data() + Run.Start, Next, Run.Count * sizeof(TCell));
+          Next += Run.Count * sizeof(TCell);
+        }
+        Take(Head.Row, Head.Size & HasHeight ? std::optional(Head.Height) : std::nullopt, Cells);
+        Used += sizeof Head + Size;
       }
       std::memmove(Buffer.data(), Buffer.data() + Used, Held - Used);
       Held -= Used;
@@ -322,17 +343,25 @@ public:
 
 private:
   static_assert(std::is_trivially_copyable_v<TCell>);
-  static constexpr std::uint32_t HasHeight = 1u << 31;  // in THead::Cells
+  static constexpr std::uint32_t HasHeight = 1u << 31;  // in THead::Size
   struct THead {
     double Height;
     std::int32_t Row;
-    std::uint32_t Cells;  // their count, and HasHeight
+    std::uint32_t Size;  // the bytes of the runs that follow, and HasHeight
   };
   static_assert(sizeof(THead) == 16);
+  // Count cells from column Start + 1 on, which follow it.
+  struct TRun {
+    std::uint32_t Start;
+    std::uint32_t Count;
+  };
   static constexpr size_t ReadSize = 64 * 1024;
 
+  void Append(std::span<const Byte> Bytes) { FRecord.insert(FRecord.end(), Bytes.begin(), Bytes.end()); }
+
   TTempFile FFile;
-  size_t FLongest = 0;  // of the rows added, in bytes
+  std::vector<Byte> FRecord;  // the row being added, head first
+  size_t FLongest = 0;        // of the rows added, in bytes
 };
 
 class TXlsxWriter : public TFormatWriter {

@@ -189,6 +189,9 @@ private:
   void StoreValue(TCell& Cell, const TCellValue& Value);
   void RemoveMergesIntersecting(const TCellArea& Area);
   std::vector<TCellArea> MergesIntersecting(const TCellArea& Area) const;
+  using TMerges = std::map<std::pair<Integer, Integer>, TCellArea>;
+  // The merged areas that can intersect Area, by where they start.
+  std::pair<TMerges::const_iterator, TMerges::const_iterator> MergeCandidates(const TCellArea& Area) const;
   void AddMerge(const TCellArea& Area);
   void EraseMerge(const TCellArea& Area);
 
@@ -203,7 +206,7 @@ private:
   std::vector<double> FWrittenTextWidths;  // per column; < 0 when none
   std::vector<std::optional<double>> FColumnWidths;
   // Keyed by (top, left); FTallestMerge bounds the rows a lookup scans.
-  std::map<std::pair<Integer, Integer>, TCellArea> FMerges;
+  TMerges FMerges;
   Integer FTallestMerge = 1;
   // How many merged areas end in each row (column), for the sheet's extent.
   std::map<Integer, Integer> FMergeBottoms, FMergeRights;
