@@ -559,7 +559,11 @@ String FormatCellValue(const TCellValue& Value, const String& FormatCode, bool D
     case TCellKind::Formula: return String();
     case TCellKind::Boolean: return Value.Boolean ? "TRUE" : "FALSE";
     case TCellKind::Error: return CellErrorText(Value.Error);
-    case TCellKind::Text: return FormatText(Value.Text, Tokenize(FormatCode));
+    case TCellKind::Text:
+      // A format without an @ or a fourth section shows a text as it is,
+      // as most cells' formats do: those are not read.
+      if (FormatCode.find_first_of("@;") == String::npos) return Value.Text;
+      return FormatText(Value.Text, Tokenize(FormatCode));
     case TCellKind::Number:
       if (!std::isfinite(Value.Number)) return "#NUM!";
       return FormatNumber(Value.Number, Tokenize(FormatCode), Date1904);

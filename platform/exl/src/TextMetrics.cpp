@@ -71,8 +71,8 @@ TFontFileMeasurer::~TFontFileMeasurer() {
 }
 
 TFontFileMeasurer::TFace* TFontFileMeasurer::FaceFor(const TCellFont& Font) {
-  auto Key = std::make_tuple(Font.Name, Font.Bold, Font.Italic);
-  auto Found = FFaces.find(Key);
+  // Looked up for every word measured: the name is not copied for it.
+  auto Found = FFaces.find(std::tie(Font.Name, Font.Bold, Font.Italic));
   if (Found != FFaces.end()) return Found->second.get();
 
   auto Face = std::make_unique<TFace>();
@@ -97,7 +97,7 @@ TFontFileMeasurer::TFace* TFontFileMeasurer::FaceFor(const TCellFont& Font) {
     if (Match) FcPatternDestroy(Match);
     FcPatternDestroy(Pattern);
   }
-  return FFaces.emplace(Key, std::move(Face)).first->second.get();
+  return FFaces.emplace(std::make_tuple(Font.Name, Font.Bold, Font.Italic), std::move(Face)).first->second.get();
 }
 
 String TFontFileMeasurer::FontFile(const TCellFont& Font) { return FaceFor(Font)->File; }

@@ -2,8 +2,10 @@
 // How wide text is and how tall its lines are in a font, in pixels at
 // 96 dpi, as Excel lays out cells on screen.
 #include <map>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <tuple>
 
 #include "exl/CellStyle.h"
 
@@ -53,6 +55,6 @@ private:
 
   struct TLibrary;
   std::unique_ptr<TLibrary> FLibrary;
-  std::map<std::tuple<String, bool, bool>, std::unique_ptr<TFace>> FFaces;
+  std::map<std::tuple<String, bool, bool>, std::unique_ptr<TFace>, std::less<>> FFaces;
   TEstimatedTextMeasurer FEstimate;
 };
