@@ -143,11 +143,11 @@ TDBItem* TEXLBaseTesmoraReport::CreateItem(TDataSet* AMaster, TDataSet* ADataSet
   TField* ID = ADataSet->FieldByName("ID");
   String ShownName = ADataSet->FieldByName(FNameForReport ? "NAME_FOR_REPORT" : "NAME")->AsString();
   String Caption = "[" + ID->AsString() + "] " + ShownName;
-  Variant Keys = VarArrayOf({ID->AsInteger(), ADataSet->FieldByName("NAME")->AsString(),
-                             ADataSet->FieldByName("WHO")->AsInteger(), ShownName,
-                             ADataSet->FieldByName("ID_GROUP")->AsInteger(),
-                             ADataSet->FieldByName("NAME_GROUP")->AsString()});
-  return new TDBItem(Keys, Caption);
+  return new TDBItem(VarArrayOf({ID->AsInteger(), ADataSet->FieldByName("NAME")->AsString(),
+                                 ADataSet->FieldByName("WHO")->AsInteger(), ShownName,
+                                 ADataSet->FieldByName("ID_GROUP")->AsInteger(),
+                                 ADataSet->FieldByName("NAME_GROUP")->AsString()}),
+                     Caption);
 }
 
 void TEXLBaseTesmoraReport::SetItemParams(TDBItem* AItem, TCustomOraQuery* Query) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "Tarnwell/Translate.h"
 #include "Tarnwell/Ucomresources.h"
@@ -18,11 +19,11 @@ TDBItem::TDBItem(double ID, const String& Name) : IsIDName(true), Name(Name) {
   Keys[0] = ID;
 }
 
-TDBItem::TDBItem(const Variant& mas) : Keys(mas) {
-  if (!VarIsArray(mas)) ShowMessage("TDBItem.Create(const mas: Variant): \r mas is not an array");
+TDBItem::TDBItem(Variant mas) : Keys(std::move(mas)) {
+  if (!VarIsArray(Keys)) ShowMessage("TDBItem.Create(const mas: Variant): \r mas is not an array");
 }
 
-TDBItem::TDBItem(const Variant& mas, const String& Name) : TDBItem(mas) { this->Name = Name; }
+TDBItem::TDBItem(Variant mas, const String& Name) : TDBItem(std::move(mas)) { this->Name = Name; }
 
 String TDBItem::GetFullText() const {
   String Text;

@@ -19,9 +19,9 @@ class TDBItem : public TObject {
 public:
   // One numeric id: Keys is [ID] as a Double and the display text shows the id.
   TDBItem(double ID, const String& Name);
-  // Keys is a copy of mas; a value that is not an array is kept after a message.
-  explicit TDBItem(const Variant& mas);
-  TDBItem(const Variant& mas, const String& Name);
+  // Keys is mas; a value that is not an array is kept after a message.
+  explicit TDBItem(Variant mas);
+  TDBItem(Variant mas, const String& Name);
 
   // "[<every key followed by a blank>] <Name>".
   virtual String GetFullText() const;

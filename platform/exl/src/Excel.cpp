@@ -152,7 +152,9 @@ void ExcelRange::EditStyle(Change Edit) const {
   auto Edited = [&](Integer Old) {
     TCellStyle Style = Book.Style(Old);
     Edit(Style);
-    return Book.AddStyle(Style);
+    // Setting what a style has already, as a row fit does for its scratch
+    // cell, needs no search of the workbook's styles.
+    return Style == Book.Style(Old) ? Old : Book.AddStyle(Style);
   };
   // A single cell, the common case, needs no table of the styles edited.
   if (FArea == TCellArea::Cell(FArea.Top, FArea.Left)) {
