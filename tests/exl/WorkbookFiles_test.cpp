@@ -127,11 +127,16 @@ TEST(WorkbookFiles, RowsWrittenAheadMakeTheSameFile) {
     auto Sample = [] {
       std::unique_ptr<TWorkbook> Book = SampleWorkbook();
       TWorksheet& Sheet = Book->Sheet(0);
+      TCellStyle Wrapped;
+      Wrapped.WrapText = true;
       for (Integer Row = 10; Row <= 120; Row += Row % 7 ? 1 : 3) {
         Sheet.SetText(Row, 1, "row " + std::to_string(Row % 13));
         Sheet.SetNumber(Row, 2, Row * 1.25);
         if (Row % 5 == 0) Sheet.SetFormula(Row, 3, "B" + std::to_string(Row) + "*2", TCellValue::OfNumber(Row * 2.5));
         if (Row % 11 == 0) Sheet.SetFormula(Row, 4, "NOSUCH(1)", TCellValue::OfText("kept " + std::to_string(Row % 3)));
+        // Cells past blank ones, and a styled blank cell far to the right.
+        if (Row % 4 == 0) Sheet.SetText(Row, 7, "after a gap");
+        if (Row % 9 == 0) Sheet.SetStyle(Row, 234, Wrapped);
       }
       return Book;
     };
