@@ -90,6 +90,8 @@ TEST_F(NumberFormatTest, FormatsDatesAndTimes) {
 TEST_F(NumberFormatTest, ShowsTextsBooleansAndErrors) {
   EXPECT_EQ(FormatCellValue(TCellValue::OfText("abc"), "0.00"), "abc");
   EXPECT_EQ(FormatCellValue(TCellValue::OfText("abc"), "0;-0;0;\"<\"@\">\""), "<abc>");
+  EXPECT_EQ(FormatCellValue(TCellValue::OfText("abc"), "0;-0;0;\"none\""), "none");
+  EXPECT_EQ(FormatCellValue(TCellValue::OfText("abc"), "\"[\"@\"]\""), "[abc]");
   EXPECT_EQ(FormatCellValue(TCellValue::OfText("abc"), "@"), "abc");
   EXPECT_EQ(FormatCellValue(TCellValue::OfNumber(12), "@"), "12");
   EXPECT_EQ(FormatCellValue(TCellValue::OfBoolean(true), "General"), "TRUE");
