@@ -38,8 +38,30 @@ union TPayload {
   Variant* Other;  // owned
 };
 
-// A text in the row blocks: its length (32 bits, unaligned), then its bytes.
+// A text in the row blocks: its length, then its bytes. Most texts are
+// short, so a length below LongBlockText takes one byte; a longer one is
+// that byte followed by the length in 32 bits, unaligned.
+constexpr Byte LongBlockText = 255;
+
+size_t BlockTextBytes(std::string_view Text) {
+  return Text.size() < LongBlockText ? 1 + Text.size() : 1 + sizeof(std::uint32_t) + Text.size();
+}
+
+void PutBlockText(char* Block, std::string_view Text) {
+  if (Text.size() < LongBlockText) {
+    *Block++ = static_cast<char>(Text.size());
+  } else {
+    const auto Length = static_cast<std::uint32_t>(Text.size());
+    *Block++ = static_cast<char>(LongBlockText);
+    std::memcpy(Block, &Length, sizeof Length);
+    Block += sizeof Length;
+  }
+  std::memcpy(Block, Text.data(), Text.size());
+}
+
 std::string_view BlockText(const char* Block) {
+  const auto Short = static_cast<Byte>(*Block++);
+  if (Short != LongBlockText) return {Block, Short};
   std::uint32_t Length;
   std::memcpy(&Length, Block, sizeof Length);
   return {Block + sizeof Length, Length};
@@ -156,10 +178,8 @@ public:
 private:
   // A block text of Text, living as long as the rows.
   const char* Keep(std::string_view Text) {
-    const auto Length = static_cast<std::uint32_t>(Text.size());
-    char* Block = static_cast<char*>(Take(sizeof Length + Text.size()));
-    std::memcpy(Block, &Length, sizeof Length);
-    std::memcpy(Block + sizeof Length, Text.data(), Text.size());
+    char* Block = static_cast<char*>(Take(BlockTextBytes(Text)));
+    PutBlockText(Block, Text);
     return Block;
   }
   void* Take(size_t Bytes) {
