@@ -184,7 +184,9 @@ private:
   }
   void* Take(size_t Bytes) {
     if (FBlocks.empty() || FUsed + Bytes > FBlockSize) {
-      FBlockSize = std::max(Bytes, FBlocks.empty() ? FirstBlock : std::min(FBlockSize * 2, LargestBlock));
+      // Grown by half: a report keeps many small data sets, and the idle
+      // end of each one's last block adds up.
+      FBlockSize = std::max(Bytes, FBlocks.empty() ? FirstBlock : std::min(FBlockSize + FBlockSize / 2, LargestBlock));
       FBlocks.push_back(std::make_unique_for_overwrite<std::max_align_t[]>(
           (FBlockSize + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)));
       FUsed = 0;
