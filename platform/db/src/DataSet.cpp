@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -15,7 +16,8 @@ namespace {
 // The kind of value a row's slot holds: one of the variant types the field
 // kinds keep, or another, which lies in a variant of its own. Texts of up
 // to eight bytes lie in the payload, their length added to vkInlineText;
-// longer ones in the row blocks, the payload pointing at their length and
+// longer ones of digits alone (ids kept as texts) lie there as their number,
+// and the rest in the row blocks, the payload pointing at their length and
 // bytes.
 enum TValueKind : Byte {
   vkEmpty,
@@ -26,6 +28,7 @@ enum TValueKind : Byte {
   vkDouble,
   vkDate,
   vkBlockText,
+  vkDigitText,
   vkOther,
   vkInlineText
 };
@@ -65,6 +68,23 @@ std::string_view BlockText(const char* Block) {
   std::uint32_t Length;
   std::memcpy(&Length, Block, sizeof Length);
   return {Block + sizeof Length, Length};
+}
+
+// The most digits a text kept as its number may have: every number of as
+// many fits in 64 bits.
+constexpr size_t LongestDigitText = 18;
+
+// Text as the number it spells when it is digits alone, with no leading
+// zero to be lost in printing it back.
+bool DigitTextNumber(std::string_view Text, Int64& Number) {
+  if (Text.empty() || Text.size() > LongestDigitText || Text[0] == '0') return false;
+  Int64 Value = 0;
+  for (char C : Text) {
+    if (C < '0' || C > '9') return false;
+    Value = Value * 10 + (C - '0');
+  }
+  Number = Value;
+  return true;
 }
 
 template <class T>
@@ -217,6 +237,11 @@ Variant TDataSet::TRow::Value(size_t Slot) const {
     case vkDouble: return Variant(P.Float);
     case vkDate: return VarFromDateTime(P.Float);
     case vkBlockText: return Variant::OverText(BlockText(P.Block));
+    case vkDigitText: {
+      char Digits[LongestDigitText];
+      const char* End = std::to_chars(Digits, Digits + sizeof Digits, P.Int).ptr;
+      return Variant(std::string_view(Digits, static_cast<size_t>(End - Digits)));
+    }
     case vkOther: return *P.Other;
     default: return Variant(std::string_view(P.Inline, Kind - vkInlineText));
   }
@@ -236,6 +261,7 @@ void TDataSet::TRow::Store(size_t Slot, Variant&& Value, TRowBlocks& Blocks, siz
   auto Text = [&] {
     std::string_view Chars = Value.TextView();
     if (Chars.size() > sizeof P.Inline) {
+      if (DigitTextNumber(Chars, P.Int)) return Byte{vkDigitText};
       P.Block = Blocks.Share(Slot, Chars, Look);
       return Byte{vkBlockText};
     }
