@@ -52,6 +52,8 @@ inline fs::path ConsoleDir() { return KELVARIN_CONSOLE_DIR; }
 
 // A copy of the console's folder, the report templates included, with
 // Kelvarin.dll replaced by Module's bytes, or left out for std::nullopt.
+// Settings.ini stays behind: one written there by hand (the benches' output
+// format, say) must not change what a test expects.
 class ConsoleCopy {
 public:
   explicit ConsoleCopy(const std::optional<std::string>& Module)
@@ -59,7 +61,8 @@ public:
     fs::remove_all(Folder);
     fs::create_directories(Folder);
     for (const auto& Entry : fs::directory_iterator(ConsoleDir()))
-      if (Entry.is_regular_file() && Entry.path().filename() != "Kelvarin.dll")
+      if (Entry.is_regular_file() && Entry.path().filename() != "Kelvarin.dll" &&
+          Entry.path().filename() != "Settings.ini")
         fs::copy_file(Entry.path(), Folder / Entry.path().filename());
     fs::copy(ConsoleDir() / "ReportTemplates", Folder / "ReportTemplates",
              fs::copy_options::recursive);

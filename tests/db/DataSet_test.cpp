@@ -498,9 +498,10 @@ private:
 };
 
 // Every kind of value, with texts on both sides of the length kept inside a
-// value, comes back with its type and value from a row read from a source,
-// a posted one and one edited without a change; a value read outlives the
-// rows.
+// value and of the longest length a kept text marks in one byte, and long
+// texts of digits that do and do not print back from their number, comes
+// back with its type and value from a row read from a source, a posted one
+// and one edited without a change; a value read outlives the rows.
 TEST(RowStorage, GivesBackEveryValueAsItWasStored) {
   const std::vector<Variant> Values = {
       Null(),
@@ -514,6 +515,12 @@ TEST(RowStorage, GivesBackEveryValueAsItWasStored) {
       Variant("12345678"),
       Variant("123456789"),
       Variant(String(300, 'x')),
+      Variant(String(254, 'y')),
+      Variant(String(255, 'z')),
+      Variant("999999999999999999"),
+      Variant("1000000000000000000"),
+      Variant("0123456789"),
+      Variant("12345678x"),
       Variant(std::int16_t{-7}),
       Variant(Byte{200}),
       Variant(Cardinal{4000000000u}),
@@ -546,10 +553,10 @@ TEST(RowStorage, GivesBackEveryValueAsItWasStored) {
   DS.Edit();
   DS.Post();
   ExpectValues("edited");
-  Variant LongText = Fields[10]->Value(), Array = Fields[17]->Value();
+  Variant LongText = Fields[10]->Value(), Array = Fields[23]->Value();
   DS.Close();
   EXPECT_TRUE(LongText == Values[10]);
-  EXPECT_TRUE(Array == Values[17]);
+  EXPECT_TRUE(Array == Values[23]);
 }
 
 }  // namespace

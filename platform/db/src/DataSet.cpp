@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -15,7 +16,8 @@ namespace {
 // The kind of value a row's slot holds: one of the variant types the field
 // kinds keep, or another, which lies in a variant of its own. Texts of up
 // to eight bytes lie in the payload, their length added to vkInlineText;
-// longer ones in the row blocks, the payload pointing at their length and
+// longer ones of digits alone (ids kept as texts) lie there as their number,
+// and the rest in the row blocks, the payload pointing at their length and
 // bytes.
 enum TValueKind : Byte {
   vkEmpty,
@@ -26,6 +28,7 @@ enum TValueKind : Byte {
   vkDouble,
   vkDate,
   vkBlockText,
+  vkDigitText,
   vkOther,
   vkInlineText
 };
@@ -38,11 +41,50 @@ union TPayload {
   Variant* Other;  // owned
 };
 
-// A text in the row blocks: its length (32 bits, unaligned), then its bytes.
+// A text in the row blocks: its length, then its bytes. Most texts are
+// short, so a length below LongBlockText takes one byte; a longer one is
+// that byte followed by the length in 32 bits, unaligned.
+constexpr Byte LongBlockText = 255;
+
+size_t BlockTextBytes(std::string_view Text) {
+  return Text.size() < LongBlockText ? 1 + Text.size() : 1 + sizeof(std::uint32_t) + Text.size();
+}
+
+void PutBlockText(char* Block, std::string_view Text) {
+  if (Text.size() < LongBlockText) {
+    *Block++ = static_cast<char>(Text.size());
+  } else {
+    const auto Length = static_cast<std::uint32_t>(Text.size());
+    *Block++ = static_cast<char>(LongBlockText);
+    std::memcpy(Block, &Length, sizeof Length);
+    Block += sizeof Length;
+  }
+  std::memcpy(Block, Text.data(), Text.size());
+}
+
 std::string_view BlockText(const char* Block) {
+  const auto Short = static_cast<Byte>(*Block++);
+  if (Short != LongBlockText) return {Block, Short};
   std::uint32_t Length;
   std::memcpy(&Length, Block, sizeof Length);
   return {Block + sizeof Length, Length};
+}
+
+// The most digits a text kept as its number may have: every number of as
+// many fits in 64 bits.
+constexpr size_t LongestDigitText = 18;
+
+// Text as the number it spells when it is digits alone, with no leading
+// zero to be lost in printing it back.
+bool DigitTextNumber(std::string_view Text, Int64& Number) {
+  if (Text.empty() || Text.size() > LongestDigitText || Text[0] == '0') return false;
+  Int64 Value = 0;
+  for (char C : Text) {
+    if (C < '0' || C > '9') return false;
+    Value = Value * 10 + (C - '0');
+  }
+  Number = Value;
+  return true;
 }
 
 template <class T>
@@ -156,15 +198,15 @@ public:
 private:
   // A block text of Text, living as long as the rows.
   const char* Keep(std::string_view Text) {
-    const auto Length = static_cast<std::uint32_t>(Text.size());
-    char* Block = static_cast<char*>(Take(sizeof Length + Text.size()));
-    std::memcpy(Block, &Length, sizeof Length);
-    std::memcpy(Block + sizeof Length, Text.data(), Text.size());
+    char* Block = static_cast<char*>(Take(BlockTextBytes(Text)));
+    PutBlockText(Block, Text);
     return Block;
   }
   void* Take(size_t Bytes) {
     if (FBlocks.empty() || FUsed + Bytes > FBlockSize) {
-      FBlockSize = std::max(Bytes, FBlocks.empty() ? FirstBlock : std::min(FBlockSize * 2, LargestBlock));
+      // Grown by half: a report keeps many small data sets, and the idle
+      // end of each one's last block adds up.
+      FBlockSize = std::max(Bytes, FBlocks.empty() ? FirstBlock : std::min(FBlockSize + FBlockSize / 2, LargestBlock));
       FBlocks.push_back(std::make_unique_for_overwrite<std::max_align_t[]>(
           (FBlockSize + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)));
       FUsed = 0;
@@ -195,6 +237,11 @@ Variant TDataSet::TRow::Value(size_t Slot) const {
     case vkDouble: return Variant(P.Float);
     case vkDate: return VarFromDateTime(P.Float);
     case vkBlockText: return Variant::OverText(BlockText(P.Block));
+    case vkDigitText: {
+      char Digits[LongestDigitText];
+      const char* End = std::to_chars(Digits, Digits + sizeof Digits, P.Int).ptr;
+      return Variant(std::string_view(Digits, static_cast<size_t>(End - Digits)));
+    }
     case vkOther: return *P.Other;
     default: return Variant(std::string_view(P.Inline, Kind - vkInlineText));
   }
@@ -214,6 +261,7 @@ void TDataSet::TRow::Store(size_t Slot, Variant&& Value, TRowBlocks& Blocks, siz
   auto Text = [&] {
     std::string_view Chars = Value.TextView();
     if (Chars.size() > sizeof P.Inline) {
+      if (DigitTextNumber(Chars, P.Int)) return Byte{vkDigitText};
       P.Block = Blocks.Share(Slot, Chars, Look);
       return Byte{vkBlockText};
     }

@@ -12,6 +12,20 @@ namespace {
 
 TOraSession* GDefSession = nullptr;
 
+// The page cache of the session's database, in KB. A report reads each
+// client's rows again and again from pages it shares with other clients;
+// below about 7.5 MB every such read goes back to the file.
+constexpr int PageCacheKb = 8192;
+
+// Sizes the page cache of Schema, the attached database.
+int SetPageCache(sqlite3* Handle, const String& Schema) {
+  char* Sql = sqlite3_mprintf("PRAGMA \"%w\".cache_size = %d", Schema.c_str(), -PageCacheKb);
+  if (!Sql) return SQLITE_NOMEM;
+  int Rc = sqlite3_exec(Handle, Sql, nullptr, nullptr, nullptr);
+  sqlite3_free(Sql);
+  return Rc;
+}
+
 }  // namespace
 
 TOraSession* DefSession() { return GDefSession; }
@@ -76,6 +90,7 @@ void TOraSession::Connect() {
   }
   String Reason = sqlite3_errmsg(FHandle);
   sqlite3_finalize(Attach);
+  if (Rc == SQLITE_OK && (Rc = SetPageCache(FHandle, FUsername)) != SQLITE_OK) Reason = sqlite3_errmsg(FHandle);
   if (Rc != SQLITE_OK) {
     Disconnect();
     throw EDatabaseError("TOraSession.Connect: \"" + FServer + "\": " + Reason);
