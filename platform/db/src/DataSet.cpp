@@ -524,7 +524,8 @@ void TDataSet::BindFields() {
       FHasCalcFields = true;
       continue;
     }
-    Integer Column = FFieldDefs.IndexOf(F->FieldName());
+    // Default fields stand in the order of their definitions.
+    Integer Column = FDefaultFields ? Slot : FFieldDefs.IndexOf(F->FieldName());
     if (Column < 0) DatabaseError("Field '" + F->FieldName() + "' not found", this);
     FColumnSlots[Column] = Slot;
   }

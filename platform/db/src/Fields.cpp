@@ -486,8 +486,10 @@ TField* TFieldDef::CreateField(TComponent* Owner) const {
 }
 
 void TFieldDefs::Add(const String& Name, TFieldType DataType, Integer Size, bool Required) {
-  if (IndexOf(Name) >= 0) DatabaseError("Duplicate field name '" + Name + "'");
+  String Key = AnsiUpperCase(Name);
+  if (FIndex.count(Key)) DatabaseError("Duplicate field name '" + Name + "'");
   FItems.emplace_back(Name, DataType, Size, Required);
+  FIndex.emplace(std::move(Key), Count() - 1);
 }
 
 const TFieldDef& TFieldDefs::Items(Integer Index) const {
@@ -496,7 +498,11 @@ const TFieldDef& TFieldDefs::Items(Integer Index) const {
 }
 
 Integer TFieldDefs::IndexOf(const String& Name) const {
-  for (size_t I = 0; I < FItems.size(); ++I)
-    if (AnsiSameText(FItems[I].Name(), Name)) return static_cast<Integer>(I);
-  return -1;
+  auto Found = FIndex.find(AnsiUpperCase(Name));
+  return Found == FIndex.end() ? -1 : Found->second;
+}
+
+void TFieldDefs::Clear() {
+  FItems.clear();
+  FIndex.clear();
 }

@@ -86,9 +86,9 @@ void BindOraValue(sqlite3_stmt* Statement, Integer Index, const Variant& Value) 
       return;
     case varString:
     case varOleStr: {
-      String Text = Value.AsString();
+      std::string_view Text = Value.TextView();
       if (Text.empty()) sqlite3_bind_null(Statement, Index);
-      else sqlite3_bind_text(Statement, Index, Text.c_str(), int(Text.size()), SQLITE_TRANSIENT);
+      else sqlite3_bind_text(Statement, Index, Text.data(), int(Text.size()), SQLITE_TRANSIENT);
       return;
     }
     default:
@@ -116,14 +116,22 @@ void TSqliteStatement::Clear() {
 
 Integer TSqliteStatement::ColumnCount() const { return sqlite3_column_count(FHandle); }
 
-String TSqliteStatement::ColumnName(Integer Index) const {
-  return SqlUpperName(sqlite3_column_name(FHandle, Index));
+const std::vector<TSqliteStatement::TColumn>& TSqliteStatement::Columns() const {
+  if (FColumnsDescribed) return FColumns;
+  std::vector<TColumn> Columns;
+  for (Integer I = 0; I < ColumnCount(); ++I) {
+    const char* Declared = sqlite3_column_decltype(FHandle, I);
+    Columns.push_back({SqlUpperName(sqlite3_column_name(FHandle, I)),
+                       Declared ? OraTypeFromDeclaration(Declared) : TOraTypeInfo{}});
+  }
+  FColumns = std::move(Columns);
+  FColumnsDescribed = true;
+  return FColumns;
 }
 
-TOraTypeInfo TSqliteStatement::DeclaredType(Integer Index) const {
-  const char* Declared = sqlite3_column_decltype(FHandle, Index);
-  return Declared ? OraTypeFromDeclaration(Declared) : TOraTypeInfo{};
-}
+const String& TSqliteStatement::ColumnName(Integer Index) const { return Columns().at(size_t(Index)).Name; }
+
+TOraTypeInfo TSqliteStatement::DeclaredType(Integer Index) const { return Columns().at(size_t(Index)).Declared; }
 
 TOraTypeInfo TSqliteStatement::StoredType(Integer Index) const {
   switch (sqlite3_column_type(FHandle, Index)) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "oda/OraTypes.h"
 
@@ -37,7 +38,7 @@ public:
   void Clear();
 
   Integer ColumnCount() const;
-  String ColumnName(Integer Index) const;  // upper case, as Oracle names columns
+  const String& ColumnName(Integer Index) const;  // upper case, as Oracle names columns
   // The declared type of a column taken straight from a table or view, else Unknown.
   TOraTypeInfo DeclaredType(Integer Index) const;
   // The type the current row's value is stored with.
@@ -48,11 +49,20 @@ public:
   bool StoredText(Integer Index, std::string_view& Text) const;
 
 private:
+  struct TColumn {
+    String Name;
+    TOraTypeInfo Declared;
+  };
+
   [[noreturn]] void Fail() const;
+  // The columns, described once: a kept statement is run again and again.
+  const std::vector<TColumn>& Columns() const;
 
   sqlite3* FDb;
   sqlite3_stmt* FHandle = nullptr;
   bool FChangesSchema = false;
+  mutable std::vector<TColumn> FColumns;
+  mutable bool FColumnsDescribed = false;
 };
 
 // Where a statement goes back when its holder drops it (a statement cache,
@@ -61,9 +71,10 @@ class TSqliteStatementShelf;
 struct TSqliteStatementRelease {
   std::weak_ptr<TSqliteStatementShelf> Shelf;
   String Sql;               // the text it was prepared from
+  size_t Hash = 0;          // of Sql
   size_t Used = 0;          // the bytes of it the statement took
   std::uint64_t Schema = 0;  // the shelf's count of schema changes when it was handed out
-  void operator()(TSqliteStatement* Statement) const noexcept;
+  void operator()(TSqliteStatement* Statement) noexcept;
 };
 using TSqliteStatementPtr = std::unique_ptr<TSqliteStatement, TSqliteStatementRelease>;
 

@@ -11,30 +11,31 @@ public:
 
   struct TKept {
     String Sql;
-    size_t Used;
+    size_t Hash = 0;  // of Sql, worked out once when it was first prepared
+    size_t Used = 0;
     std::unique_ptr<TSqliteStatement> Statement;
   };
 
-  // The statement kept for Sql, off the shelf; null when there is none.
-  std::unique_ptr<TSqliteStatement> Take(std::string_view Sql, size_t& Used) {
-    auto Found = FIndex.find(Sql);
-    if (Found == FIndex.end()) return nullptr;
+  // The statement kept for Sql, off the shelf with its text; false when
+  // there is none.
+  bool Take(std::string_view Sql, size_t Hash, TKept& Kept) {
+    auto Found = FIndex.find(TKey{Sql, Hash});
+    if (Found == FIndex.end()) return false;
     auto Entry = Found->second;
     FIndex.erase(Found);
-    Used = Entry->Used;
-    std::unique_ptr<TSqliteStatement> Statement = std::move(Entry->Statement);
+    Kept = std::move(*Entry);
     FKept.erase(Entry);
-    return Statement;
+    return true;
   }
 
   void Put(TKept Kept) {
     FKept.push_front(std::move(Kept));
-    if (!FIndex.emplace(FKept.front().Sql, FKept.begin()).second) {
+    if (!FIndex.emplace(KeyOf(FKept.front()), FKept.begin()).second) {
       FKept.pop_front();  // one of the same text is kept already
       return;
     }
     if (FKept.size() <= FCapacity) return;
-    FIndex.erase(FKept.back().Sql);
+    FIndex.erase(KeyOf(FKept.back()));
     FKept.pop_back();
   }
 
@@ -52,16 +53,24 @@ public:
   size_t Count() const { return FKept.size(); }
 
 private:
-  struct THash : std::hash<std::string_view> {
-    using is_transparent = void;
+  // A text with its hash: the long texts of routine bodies are hashed once.
+  struct TKey {
+    std::string_view Sql;
+    size_t Hash;
+    bool operator==(const TKey& Other) const { return Sql == Other.Sql; }
   };
+  struct TKeyHash {
+    size_t operator()(const TKey& Key) const { return Key.Hash; }
+  };
+  static TKey KeyOf(const TKept& Kept) { return {Kept.Sql, Kept.Hash}; }
+
   size_t FCapacity;
   std::uint64_t FSchemaChanges = 0;
   std::list<TKept> FKept;
-  std::unordered_map<std::string_view, std::list<TKept>::iterator, THash, std::equal_to<>> FIndex;
+  std::unordered_map<TKey, std::list<TKept>::iterator, TKeyHash> FIndex;
 };
 
-void TSqliteStatementRelease::operator()(TSqliteStatement* Statement) const noexcept {
+void TSqliteStatementRelease::operator()(TSqliteStatement* Statement) noexcept {
   std::unique_ptr<TSqliteStatement> Owned(Statement);
   std::shared_ptr<TSqliteStatementShelf> Kept = Shelf.lock();
   if (!Kept) return;
@@ -72,7 +81,7 @@ void TSqliteStatementRelease::operator()(TSqliteStatement* Statement) const noex
   if (Schema != Kept->SchemaChanges()) return;
   try {
     Owned->Clear();
-    Kept->Put({Sql, Used, std::move(Owned)});
+    Kept->Put({std::move(Sql), Hash, Used, std::move(Owned)});
   } catch (...) {
     // Out of memory for the entry: the statement is finalized instead.
   }
@@ -84,16 +93,17 @@ TSqliteStatementCache::TSqliteStatementCache(sqlite3* Db, size_t Capacity)
 TSqliteStatementCache::~TSqliteStatementCache() = default;
 
 TSqliteStatementPtr TSqliteStatementCache::Prepare(std::string_view Sql, std::string_view* Tail) {
-  size_t Used = 0;
-  std::unique_ptr<TSqliteStatement> Statement = FShelf->Take(Sql, Used);
-  if (!Statement) {
+  TSqliteStatementShelf::TKept Kept;
+  size_t Hash = std::hash<std::string_view>{}(Sql);
+  if (!FShelf->Take(Sql, Hash, Kept)) {
     std::string_view Rest;
-    Statement = std::make_unique<TSqliteStatement>(FDb, Sql, &Rest);
-    Used = Sql.size() - Rest.size();
+    Kept.Statement = std::make_unique<TSqliteStatement>(FDb, Sql, &Rest);
+    Kept.Sql = String(Sql);
+    Kept.Used = Sql.size() - Rest.size();
   }
-  if (Tail) *Tail = Sql.substr(Used);
-  TSqliteStatementRelease Release{FShelf, String(Sql), Used, FShelf->SchemaChanges()};
-  return TSqliteStatementPtr(Statement.release(), std::move(Release));
+  if (Tail) *Tail = Sql.substr(Kept.Used);
+  TSqliteStatementRelease Release{FShelf, std::move(Kept.Sql), Hash, Kept.Used, FShelf->SchemaChanges()};
+  return TSqliteStatementPtr(Kept.Statement.release(), std::move(Release));
 }
 
 void TSqliteStatementCache::Clear() { FShelf->Clear(); }

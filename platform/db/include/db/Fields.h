@@ -13,6 +13,7 @@
 // not read as the kind's value raises EConvertError. Null reads as "", 0,
 // 0.0, False or 0 (date).
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "db/DatabaseError.h"
@@ -400,8 +401,11 @@ public:
   const TFieldDef& operator[](Integer Index) const { return Items(Index); }
   // -1 when absent.
   Integer IndexOf(const String& Name) const;
-  void Clear() { FItems.clear(); }
+  void Clear();
 
 private:
   std::vector<TFieldDef> FItems;
+  // The index of each definition by its upper-cased name, so that defining
+  // and finding columns costs no search through the list.
+  std::unordered_map<String, Integer> FIndex;
 };
