@@ -9,6 +9,7 @@
 #include "oda/OraBlock.h"
 #include "oda/OraError.h"
 #include "oda/OracleDialect.h"
+#include "rtl/Strings.h"
 
 namespace {
 
@@ -25,9 +26,10 @@ TStringArray SplitName(const String& Qualified) {
 
 String QuotedSchema(const String& Schema) { return "\"" + Schema + "\""; }
 
+// Name is upper case, as the block's bind names are.
 TOraParamValue* FindValue(TOraParamValues& Params, const String& Name) {
   for (TOraParamValue& Param : Params)
-    if (SqlUpperName(Param.Name) == Name) return &Param;
+    if (SameText(Param.Name, Name)) return &Param;
   return nullptr;
 }
 

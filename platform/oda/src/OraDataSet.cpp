@@ -105,7 +105,24 @@ void TOraDataSet::InternalDescribeFieldDefs() {
   SetFieldDefs(OraServerCall(this, [this] { return FCommand->Describe(); }));
 }
 
+namespace {
+
+// The definitions already stand for Columns: the same statement opened again.
+bool DefinesColumns(const TFieldDefs& Defs, const std::vector<TOraColumn>& Columns) {
+  if (Defs.Count() != static_cast<Integer>(Columns.size())) return false;
+  for (Integer I = 0; I < Defs.Count(); ++I) {
+    const TOraColumn& Column = Columns[size_t(I)];
+    if (Defs[I].Name() != Column.Name || Defs[I].DataType() != FieldTypeOfOra(Column.Type.DataType) ||
+        Defs[I].Size() != Column.Type.Size || Defs[I].Required())
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void TOraDataSet::SetFieldDefs(const std::vector<TOraColumn>& Columns) {
+  if (DefinesColumns(FieldDefs(), Columns)) return;
   FieldDefs().Clear();
   for (const TOraColumn& Column : Columns) {
     // Oracle numbers a repeated column name: ID, ID_1, ID_2.

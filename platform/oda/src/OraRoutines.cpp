@@ -59,7 +59,7 @@ Integer FindParam(const TOraRoutine& Routine, const String& Name) {
 void BindRoutineParams(TSqliteStatement& Statement, const TOraRoutine& Routine,
                        const std::vector<Variant>& Inputs) {
   for (Integer I = 1; I <= Statement.ParamCount(); ++I) {
-    String Name = Statement.ParamName(I);
+    const String& Name = Statement.ParamName(I);
     Integer Param = FindParam(Routine, Name);
     if (Param < 0) throw EOraError(":" + Name + " is not a parameter");
     bool OutOnly = Routine.Params[size_t(Param)].Direction == TOraParamDirection::Output;

@@ -60,11 +60,7 @@ bool TSqliteStatement::ReadOnly() const { return sqlite3_stmt_readonly(FHandle) 
 
 Integer TSqliteStatement::ParamCount() const { return sqlite3_bind_parameter_count(FHandle); }
 
-String TSqliteStatement::ParamName(Integer Index) const {
-  const char* Name = sqlite3_bind_parameter_name(FHandle, Index);
-  if (!Name) return String();
-  return SqlUpperName(Name + 1);
-}
+const String& TSqliteStatement::ParamName(Integer Index) const { return Shape().ParamNames.at(size_t(Index - 1)); }
 
 void BindOraValue(sqlite3_stmt* Statement, Integer Index, const Variant& Value) {
   switch (Value.Type()) {
@@ -116,22 +112,25 @@ void TSqliteStatement::Clear() {
 
 Integer TSqliteStatement::ColumnCount() const { return sqlite3_column_count(FHandle); }
 
-const std::vector<TSqliteStatement::TColumn>& TSqliteStatement::Columns() const {
-  if (FColumnsDescribed) return FColumns;
-  std::vector<TColumn> Columns;
+const TSqliteStatement::TShape& TSqliteStatement::Shape() const {
+  if (FShape) return *FShape;
+  TShape Shape;
+  for (Integer I = 1; I <= ParamCount(); ++I) {
+    const char* Name = sqlite3_bind_parameter_name(FHandle, I);
+    Shape.ParamNames.push_back(Name ? SqlUpperName(Name + 1) : String());
+  }
   for (Integer I = 0; I < ColumnCount(); ++I) {
     const char* Declared = sqlite3_column_decltype(FHandle, I);
-    Columns.push_back({SqlUpperName(sqlite3_column_name(FHandle, I)),
-                       Declared ? OraTypeFromDeclaration(Declared) : TOraTypeInfo{}});
+    Shape.Columns.push_back({SqlUpperName(sqlite3_column_name(FHandle, I)),
+                             Declared ? OraTypeFromDeclaration(Declared) : TOraTypeInfo{}});
   }
-  FColumns = std::move(Columns);
-  FColumnsDescribed = true;
-  return FColumns;
+  FShape = std::move(Shape);
+  return *FShape;
 }
 
-const String& TSqliteStatement::ColumnName(Integer Index) const { return Columns().at(size_t(Index)).Name; }
+const String& TSqliteStatement::ColumnName(Integer Index) const { return Shape().Columns.at(size_t(Index)).Name; }
 
-TOraTypeInfo TSqliteStatement::DeclaredType(Integer Index) const { return Columns().at(size_t(Index)).Declared; }
+TOraTypeInfo TSqliteStatement::DeclaredType(Integer Index) const { return Shape().Columns.at(size_t(Index)).Declared; }
 
 TOraTypeInfo TSqliteStatement::StoredType(Integer Index) const {
   switch (sqlite3_column_type(FHandle, Index)) {

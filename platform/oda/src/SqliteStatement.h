@@ -3,6 +3,7 @@
 // as variants. Errors raise EOraError with the driver's message.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
 
   Integer ParamCount() const;
   // The name of parameter Index (1-based) without its colon, upper case.
-  String ParamName(Integer Index) const;
+  const String& ParamName(Integer Index) const;
   void Bind(Integer Index, const Variant& Value);
 
   // Runs to the next row: false when the statement is done.
@@ -53,16 +54,20 @@ private:
     String Name;
     TOraTypeInfo Declared;
   };
+  // What the statement takes and gives.
+  struct TShape {
+    std::vector<String> ParamNames;  // of parameters 1, 2, ...
+    std::vector<TColumn> Columns;
+  };
 
   [[noreturn]] void Fail() const;
-  // The columns, described once: a kept statement is run again and again.
-  const std::vector<TColumn>& Columns() const;
+  // Read from the driver once: a kept statement is run again and again.
+  const TShape& Shape() const;
 
   sqlite3* FDb;
   sqlite3_stmt* FHandle = nullptr;
   bool FChangesSchema = false;
-  mutable std::vector<TColumn> FColumns;
-  mutable bool FColumnsDescribed = false;
+  mutable std::optional<TShape> FShape;
 };
 
 // Where a statement goes back when its holder drops it (a statement cache,
