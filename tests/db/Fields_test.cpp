@@ -230,6 +230,14 @@ TEST(FieldsList, DefinitionsRefuseADuplicateName) {
   EXPECT_THROW(Defs.Add("id", ftInteger), EDatabaseError);
   EXPECT_EQ(Defs.Count(), 1);
   EXPECT_EQ(Defs.IndexOf("Id"), 0);
+  // Cyrillic letters match in either case; Clear forgets every name.
+  Defs.Add("Сумма", ftFloat);
+  EXPECT_EQ(Defs.IndexOf("СУММА"), 1);
+  EXPECT_THROW(Defs.Add("сумма", ftFloat), EDatabaseError);
+  Defs.Clear();
+  EXPECT_EQ(Defs.IndexOf("ID"), -1);
+  Defs.Add("id", ftInteger);
+  EXPECT_EQ(Defs.IndexOf("ID"), 0);
 }
 
 TEST(FieldProperties, DisplayLabelAndWidthFallBackToNameAndSize) {

@@ -513,8 +513,10 @@ void TDataSet::CheckInactive() const {
 
 void TDataSet::BindFields() {
   FDefaultFields = FFields.Count() == 0;
-  if (FDefaultFields)
+  if (FDefaultFields) {
+    FFields.FList.reserve(static_cast<size_t>(FFieldDefs.Count()));
     for (Integer I = 0; I < FFieldDefs.Count(); ++I) FFieldDefs[I].CreateField(this)->SetDataSet(this);
+  }
   FColumnSlots.assign(FFieldDefs.Count(), -1);
   FHasCalcFields = false;
   for (Integer Slot = 0; Slot < FFields.Count(); ++Slot) {
