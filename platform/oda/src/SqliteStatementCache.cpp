@@ -3,19 +3,6 @@
 #include <list>
 #include <unordered_map>
 
-namespace {
-
-// Kept texts are few and routine bodies long: the length and both ends
-// tell them apart, and comparing the texts settles the rest.
-size_t SqlHash(std::string_view Sql) {
-  constexpr size_t End = 64;
-  if (Sql.size() <= 2 * End) return std::hash<std::string_view>{}(Sql);
-  std::hash<std::string_view> Hash;
-  return Hash(Sql.substr(0, End)) ^ (Hash(Sql.substr(Sql.size() - End)) * 31) ^ Sql.size();
-}
-
-}  // namespace
-
 // The statements kept, most recently returned first, and their index by
 // the text they were prepared from: one statement per text.
 class TSqliteStatementShelf {
@@ -66,7 +53,7 @@ public:
   size_t Count() const { return FKept.size(); }
 
 private:
-  // A text with its hash, worked out once.
+  // A text with its hash: the long texts of routine bodies are hashed once.
   struct TKey {
     std::string_view Sql;
     size_t Hash;
@@ -107,7 +94,7 @@ TSqliteStatementCache::~TSqliteStatementCache() = default;
 
 TSqliteStatementPtr TSqliteStatementCache::Prepare(std::string_view Sql, std::string_view* Tail) {
   TSqliteStatementShelf::TKept Kept;
-  size_t Hash = SqlHash(Sql);
+  size_t Hash = std::hash<std::string_view>{}(Sql);
   if (!FShelf->Take(Sql, Hash, Kept)) {
     std::string_view Rest;
     Kept.Statement = std::make_unique<TSqliteStatement>(FDb, Sql, &Rest);
