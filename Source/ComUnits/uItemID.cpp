@@ -59,7 +59,7 @@ TDBItemList::~TDBItemList() {
 }
 
 bool TDBItemList::Add(TDBItem* Item) {
-  if (!Admits(Item)) return false;
+  if (IsExists(Item)) return false;
   Items.Add(Item);
   Item->Owner = this;
   return true;
@@ -75,8 +75,6 @@ bool TDBItemList::IsExists(const TDBItem* Item) {
     if (this->Item(i)->Keys == Item->Keys) return true;
   return false;
 }
-
-bool TDBItemList::Admits(TDBItem* Item) { return !IsExists(Item); }
 
 String TDBItemList::GetsParamList(Integer ind) const {
   TDecimalSeparatorGuard Separator('.');
@@ -183,24 +181,18 @@ void TDBItemListEx::Clear() {
   TDBItemList::Clear();
   Hashes.Clear();
   FKeysByHash.clear();
-  FKeyCopies.clear();
 }
 
-bool TDBItemListEx::IsExists(const TDBItem* Item) { return Recorded(Item->Keys, nullptr); }
-
-// The item is about to be the list's: its own Keys serve as the record.
-bool TDBItemListEx::Admits(TDBItem* Item) { return !Recorded(Item->Keys, &Item->Keys); }
-
-bool TDBItemListEx::Recorded(const Variant& Keys, const Variant* Own) {
-  const Cardinal Hash = KeyHash(Keys);
+bool TDBItemListEx::IsExists(const TDBItem* Item) {
+  const Cardinal Hash = KeyHash(Item->Keys);
   bool Found;
   Hashes.Add(Hash, Found);
   if (Found) {
     // Different keys may share a hash: only an equal key is a duplicate.
     auto [First, Last] = FKeysByHash.equal_range(Hash);
     for (auto It = First; It != Last; ++It)
-      if (*It->second == Keys) return true;
+      if (It->second == Item->Keys) return true;
   }
-  FKeysByHash.emplace(Hash, Own ? Own : &FKeyCopies.emplace_back(Keys));
+  FKeysByHash.emplace(Hash, Item->Keys);
   return false;
 }

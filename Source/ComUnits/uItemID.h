@@ -3,7 +3,6 @@
 // each a key array and a name, and the lists that carry them from the
 // selection dialogs and grids to the reports. The selection library fills
 // TDBItemList objects itself, so the fields below stay public and in order.
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -79,10 +78,6 @@ public:
   String KeyField = "ID";
   Integer SpareIndex = -1;
   String SpareText;
-
-protected:
-  // Whether Add takes Item: unless the list holds an equal one already.
-  virtual bool Admits(TDBItem* Item);
 };
 
 // A sorted set of unsigned 32-bit values with binary search. Storage grows
@@ -115,9 +110,7 @@ private:
 // one binary search; keys of equal hash are then compared themselves. Keys
 // whose bytes differ never match: [1] (Integer) and [1.0] (Double) are two
 // items here. A check records the key it found new, so a later check of an
-// equal key answers True. An added item's key is recorded as the item's own
-// Keys, not a copy: it must not change while the list holds the item, and
-// items leave the list only all at once.
+// equal key answers True.
 class TDBItemListEx : public TDBItemList {
   RTL_CLASS(TDBItemListEx, TDBItemList)
 public:
@@ -127,18 +120,9 @@ public:
   // The hash of every key recorded.
   TCardinalList Hashes;
 
-protected:
-  bool Admits(TDBItem* Item) override;
-
 private:
-  // Whether Keys was recorded; records it when not, as Own when given, else
-  // as a copy.
-  bool Recorded(const Variant& Keys, const Variant* Own);
-
-  // Every key recorded, by its hash: an added item's Keys or one of FKeyCopies.
-  std::unordered_multimap<Cardinal, const Variant*> FKeysByHash;
-  // Keys recorded by checks alone, of items the list does not hold.
-  std::deque<Variant> FKeyCopies;
+  // Every key recorded, by its hash.
+  std::unordered_multimap<Cardinal, Variant> FKeysByHash;
 };
 
 // CRC-32 register (reflected, start $FFFFFFFF, no final xor) over the bytes
