@@ -1,5 +1,6 @@
 #include "uEXLBaseTesmoraReport.h"
 
+#include <utility>
 #include <vector>
 
 #include "Tarnwell/Translate.h"
@@ -143,11 +144,15 @@ TDBItem* TEXLBaseTesmoraReport::CreateItem(TDataSet* AMaster, TDataSet* ADataSet
   TField* ID = ADataSet->FieldByName("ID");
   String ShownName = ADataSet->FieldByName(FNameForReport ? "NAME_FOR_REPORT" : "NAME")->AsString();
   String Caption = "[" + ID->AsString() + "] " + ShownName;
-  return new TDBItem(VarArrayOf({ID->AsInteger(), ADataSet->FieldByName("NAME")->AsString(),
-                                 ADataSet->FieldByName("WHO")->AsInteger(), ShownName,
-                                 ADataSet->FieldByName("ID_GROUP")->AsInteger(),
-                                 ADataSet->FieldByName("NAME_GROUP")->AsString()}),
-                     Caption);
+  // Filled in place: each value is made once, straight into its element.
+  Variant Keys = VarArrayCreate(0, 5);
+  Keys[0] = ID->AsInteger();
+  Keys[1] = ADataSet->FieldByName("NAME")->AsString();
+  Keys[2] = ADataSet->FieldByName("WHO")->AsInteger();
+  Keys[3] = ShownName;
+  Keys[4] = ADataSet->FieldByName("ID_GROUP")->AsInteger();
+  Keys[5] = ADataSet->FieldByName("NAME_GROUP")->AsString();
+  return new TDBItem(std::move(Keys), Caption);
 }
 
 void TEXLBaseTesmoraReport::SetItemParams(TDBItem* AItem, TCustomOraQuery* Query) {

@@ -171,7 +171,9 @@ constexpr std::array<Cardinal, 256> CrcTable = MakeCrcTable();
 Cardinal KeyHash(const Variant& Keys) {
   Cardinal Hash = 0xFFFFFFFFu;
   for (Integer i = VarArrayLowBound(Keys, 1); i <= VarArrayHighBound(Keys, 1); ++i)
-    for (Byte b : VarRawBytes(Keys[i])) Hash = CrcTable[(Hash ^ b) & 0xFF] ^ (Hash >> 8);
+    VarVisitRawBytes(Keys[i], [&Hash](const Byte* Data, size_t Size) {
+      for (size_t k = 0; k < Size; ++k) Hash = CrcTable[(Hash ^ Data[k]) & 0xFF] ^ (Hash >> 8);
+    });
   return Hash;
 }
 

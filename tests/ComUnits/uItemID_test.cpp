@@ -176,6 +176,23 @@ TEST_F(DBItemLists, EveryKeyUnderASharedHashIsFoundAgain) {
   EXPECT_EQ(List.Count(), 2);
 }
 
+// A check alone records a key of an item the list never holds: the record
+// outlives the item.
+TEST_F(DBItemLists, AKeyCheckedAloneIsFoundAfterItsItemIsGone) {
+  TDBItemListEx List;
+  ASSERT_TRUE(List.Add(new TDBItem(VarArrayOf({4, "held"}), "held")));
+  {
+    auto Checked = std::make_unique<TDBItem>(VarArrayOf({5, "checked"}), "checked");
+    EXPECT_FALSE(List.IsExists(Checked.get()));
+  }
+  TDBItem Again(VarArrayOf({5, "checked"}), "again");
+  EXPECT_TRUE(List.IsExists(&Again));
+  EXPECT_FALSE(List.Add(&Again));
+  TDBItem Held(VarArrayOf({4, "held"}), "held again");
+  EXPECT_FALSE(List.Add(&Held));
+  EXPECT_EQ(List.Count(), 1);
+}
+
 TEST_F(DBItemLists, ARefusedItemStaysWithTheCallerWithoutOwner) {
   TDBItemList List;
   TDBItemListEx ListEx;

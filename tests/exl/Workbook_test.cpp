@@ -96,6 +96,9 @@ TEST(Workbook, RefusesOverlappingMergesAndFindsTallOnes) {
   EXPECT_EQ(Sheet.MergedAreaAt(2, 4), (TCellArea{2, 2, 2, 5}));
   EXPECT_EQ(Sheet.MergedAreaAt(35, 1), (TCellArea{10, 1, 40, 1}));
   EXPECT_FALSE(Sheet.MergedAreaAt(2, 6));
+  EXPECT_EQ(Sheet.MergesIntersecting({20, 1, 20, 3}), (std::vector<TCellArea>{{10, 1, 40, 1}}));
+  EXPECT_EQ(Sheet.MergesIntersecting({2, 1, 12, 3}), (std::vector<TCellArea>{{2, 2, 2, 5}, {10, 1, 40, 1}}));
+  EXPECT_TRUE(Sheet.MergesIntersecting({3, 2, 9, 5}).empty());
   Sheet.Merge({7, 7, 7, 7});
   EXPECT_EQ(Sheet.MergedAreas().size(), 2u) << "a single cell is not merged";
   Sheet.Unmerge({30, 1, 30, 1});

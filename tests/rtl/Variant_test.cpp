@@ -297,7 +297,12 @@ TEST(VariantTest, RawBytesAreTheLittleEndianMemoryImage) {
       {VarArrayOf({1}), {}},
   };
   int Row = 0;
-  for (const auto& [Value, Bytes] : Cases) EXPECT_EQ(VarRawBytes(Value), Bytes) << "row " << Row++;
+  for (const auto& [Value, Bytes] : Cases) {
+    std::vector<Byte> Visited;
+    VarVisitRawBytes(Value, [&](const Byte* Data, size_t Size) { Visited.insert(Visited.end(), Data, Data + Size); });
+    EXPECT_EQ(VarRawBytes(Value), Bytes) << "row " << Row;
+    EXPECT_EQ(Visited, Bytes) << "visited, row " << Row++;
+  }
 }
 
 }  // namespace

@@ -12,18 +12,18 @@ namespace {
 constexpr double MaxRowHeight = 409.5;
 constexpr double PointsPerPixel = 0.75;
 
-std::vector<std::string_view> SplitLines(std::string_view Text) {
-  std::vector<std::string_view> Lines;
+// Calls Visit with every line of Text, without its line break.
+template <typename TVisit>
+void ForEachLine(std::string_view Text, TVisit&& Visit) {
   size_t Start = 0;
   for (size_t I = 0; I <= Text.size(); ++I) {
     if (I == Text.size() || Text[I] == '\n') {
       std::string_view Line = Text.substr(Start, I - Start);
       if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
-      Lines.push_back(Line);
+      Visit(Line);
       Start = I + 1;
     }
   }
-  return Lines;
 }
 
 // Lines a word wider than Width takes, and the width left on its last line.
@@ -84,8 +84,7 @@ double WidestText(const TWorksheet& Sheet, Integer Col, Integer FromRow, Integer
     if (Sheet.Kind(Row, Col) == TCellKind::Empty || Sheet.MergedAreaAt(Row, Col)) continue;
     const TCellFont& Font = Sheet.Style(Row, Col).Font;
     String Text = ShownText(Sheet, Row, Col);
-    for (std::string_view Line : SplitLines(Text))
-      Widest = std::max(Widest, Measurer.TextWidth(Font, Line));
+    ForEachLine(Text, [&](std::string_view Line) { Widest = std::max(Widest, Measurer.TextWidth(Font, Line)); });
   }
   return Widest;
 }
@@ -95,7 +94,7 @@ double WidestText(const TWorksheet& Sheet, Integer Col, Integer FromRow, Integer
 Integer WrappedLineCount(TTextMeasurer& Measurer, const TCellFont& Font, std::string_view Text,
                          double Width) {
   Integer Lines = 0;
-  for (std::string_view Paragraph : SplitLines(Text)) Lines += ParagraphLines(Measurer, Font, Paragraph, Width);
+  ForEachLine(Text, [&](std::string_view Paragraph) { Lines += ParagraphLines(Measurer, Font, Paragraph, Width); });
   return Lines;
 }
 
@@ -103,10 +102,15 @@ double FittedRowHeight(const TWorksheet& Sheet, Integer Row, TTextMeasurer& Meas
   Integer DigitWidth = DigitWidthOf(Sheet.Workbook(), Measurer);
   Integer Pixels = 0;
   std::span<const TCell> Cells = Sheet.RowCells(Row);
-  for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col) {
+  const Integer Columns = static_cast<Integer>(Cells.size());
+  // The row's merged areas, looked up once rather than for every cell.
+  const std::vector<TCellArea> Merges =
+      Columns == 0 ? std::vector<TCellArea>() : Sheet.MergesIntersecting(TCellArea{Row, 1, Row, Columns});
+  for (Integer Col = 1; Col <= Columns; ++Col) {
     if (Cells[Col - 1].Kind() == TCellKind::Empty) continue;
     TCellArea Area = TCellArea::Cell(Row, Col);
-    if (std::optional<TCellArea> Merged = Sheet.MergedAreaAt(Row, Col)) {
+    auto Merged = std::find_if(Merges.begin(), Merges.end(), [&](const TCellArea& M) { return M.Intersects(Area); });
+    if (Merged != Merges.end()) {
       if (Merged->RowCount() > 1) continue;
       Area = *Merged;
     }

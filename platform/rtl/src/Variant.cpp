@@ -344,22 +344,33 @@ Integer VarArrayHighBound(const Variant& V, Integer Dim) {
   return V.FValue.Array->Low + static_cast<Integer>(V.FValue.Array->Items.size()) - 1;
 }
 
-std::vector<Byte> VarRawBytes(const Variant& V) {
-  std::vector<Byte> Bytes;
-  auto Unsigned = static_cast<std::uint64_t>(V.FValue.Int);
+size_t VarNumberBytes(const Variant& V, Byte (&Bytes)[8]) {
+  std::uint64_t Value = static_cast<std::uint64_t>(V.FValue.Int);
+  size_t Size = 0;
   switch (V.FType) {
     case varShortInt:
-    case varByte: AppendLittleEndian(Bytes, Unsigned, 1); break;
+    case varByte: Size = 1; break;
     case varSmallint:
     case varBoolean:
-    case varWord: AppendLittleEndian(Bytes, Unsigned, 2); break;
+    case varWord: Size = 2; break;
     case varInteger:
-    case varLongWord: AppendLittleEndian(Bytes, Unsigned, 4); break;
+    case varLongWord: Size = 4; break;
     case varCurrency:
-    case varInt64: AppendLittleEndian(Bytes, Unsigned, 8); break;
-    case varSingle: AppendLittleEndian(Bytes, BitsOf(static_cast<float>(V.FValue.Float)), 4); break;
+    case varInt64: Size = 8; break;
+    case varSingle: Value = BitsOf(static_cast<float>(V.FValue.Float)); Size = 4; break;
     case varDouble:
-    case varDate: AppendLittleEndian(Bytes, BitsOf(V.FValue.Float), 8); break;
+    case varDate: Value = BitsOf(V.FValue.Float); Size = 8; break;
+    default: break;
+  }
+  for (size_t K = 0; K < Size; ++K) Bytes[K] = static_cast<Byte>(Value >> (8 * K));
+  return Size;
+}
+
+std::vector<Byte> VarRawBytes(const Variant& V) {
+  Byte Number[8];
+  if (const size_t Size = VarNumberBytes(V, Number)) return {Number, Number + Size};
+  std::vector<Byte> Bytes;
+  switch (V.FType) {
     case varString: Bytes.assign(V.Text().begin(), V.Text().end()); break;
     case varOleStr: {
       // Two bytes per character: the leading UTF-16 units of the text.

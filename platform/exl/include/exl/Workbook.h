@@ -138,6 +138,8 @@ public:
   // Removes every merged area that intersects Area.
   void Unmerge(const TCellArea& Area);
   std::optional<TCellArea> MergedAreaAt(Integer Row, Integer Col) const;
+  // The merged areas that intersect Area, by top row and left column.
+  std::vector<TCellArea> MergesIntersecting(const TCellArea& Area) const;
 
   // The selected cells; the first cell is the active one.
   const TCellArea& Selection() const { return FSelection; }
@@ -188,7 +190,6 @@ private:
   void ForgetRows(Integer Through);
   void StoreValue(TCell& Cell, const TCellValue& Value);
   void RemoveMergesIntersecting(const TCellArea& Area);
-  std::vector<TCellArea> MergesIntersecting(const TCellArea& Area) const;
   using TMerges = std::map<std::pair<Integer, Integer>, TCellArea>;
   // The merged areas that can intersect Area, by where they start.
   std::pair<TMerges::const_iterator, TMerges::const_iterator> MergeCandidates(const TCellArea& Area) const;

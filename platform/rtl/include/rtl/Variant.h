@@ -126,6 +126,7 @@ private:
   friend Integer VarArrayLowBound(const Variant& V, Integer Dim);
   friend Integer VarArrayHighBound(const Variant& V, Integer Dim);
   friend std::vector<Byte> VarRawBytes(const Variant& V);
+  friend size_t VarNumberBytes(const Variant& V, Byte (&Bytes)[8]);
 
   struct TArrayPayload;
 
@@ -205,3 +206,21 @@ Integer VarArrayHighBound(const Variant& V, Integer Dim);
 // Currency, Date and Int64 8; ShortInt and Byte 1; OleStr 2 per character
 // (UTF-16); String the bytes of its text; other types none.
 std::vector<Byte> VarRawBytes(const Variant& V);
+// The bytes VarRawBytes answers for a number type, written to Bytes; answers
+// their count, 0 for the other types.
+size_t VarNumberBytes(const Variant& V, Byte (&Bytes)[8]);
+// Hands Sink(const Byte* Data, size_t Size) the bytes VarRawBytes answers,
+// building no vector for numbers and String values.
+template <typename TSink>
+void VarVisitRawBytes(const Variant& V, TSink&& Sink) {
+  Byte Number[8];
+  if (const size_t Size = VarNumberBytes(V, Number)) {
+    Sink(Number, Size);
+  } else if (V.Type() == varOleStr) {
+    const std::vector<Byte> Bytes = VarRawBytes(V);
+    Sink(Bytes.data(), Bytes.size());
+  } else {
+    const std::string_view Text = V.TextView();
+    Sink(reinterpret_cast<const Byte*>(Text.data()), Text.size());
+  }
+}
