@@ -27,8 +27,8 @@ private:
   [[noreturn]] void Failed(const char* What) const;
 
   // Rows come in a few dozen bytes at a time: a buffer this size takes
-  // a sixteenth of the writes stdio's own would.
-  static constexpr size_t BufferSize = 64 * 1024;
+  // an eighth of the writes stdio's own would.
+  static constexpr size_t BufferSize = 32 * 1024;
 
   String FWhat;
   std::unique_ptr<char[]> FBuffer;  // outlives the stream that uses it
