@@ -29,21 +29,6 @@ struct TFieldBinding {
   TField* Source;  // the cursor column, nil for item values
 };
 
-// The field Name of DataSet, tried first at Place, where it stood the last
-// time: a data set's fields keep their order from one client to the next,
-// and no two have the same name.
-TField* FieldAtPlace(TDataSet* DataSet, const char* Name, Integer& Place) {
-  const TFields& Fields = DataSet->Fields();
-  if (Place < Fields.Count()) {
-    // The names are spelt alike almost always: that costs no String made for Name.
-    const String& Found = Fields[Place]->FieldName();
-    if (Found == Name || AnsiSameText(Found, Name)) return Fields[Place];
-  }
-  TField* Field = DataSet->FieldByName(Name);
-  Place = Fields.IndexOf(Field);
-  return Field;
-}
-
 }  // namespace
 
 void DefineTempReportFields(TClientDataSet* DataSet) {
@@ -179,13 +164,9 @@ void TEXLBaseTesmoraReport::ProcessItemResult(TDBItem* AItem, TCustomOraQuery* Q
   TEXLBasePLComReport_OCDM::ProcessItemResult(AItem, Query);
   std::vector<TFieldBinding> Bindings;
   TField* State = nullptr;
-  FFieldPlaces.resize(FLayout.Fields.size());
-  for (size_t I = 0; I < FLayout.Fields.size(); ++I) {
-    const TCouponField& Def = FLayout.Fields[I];
-    TFieldPlaces& Places = FFieldPlaces[I];
-    Bindings.push_back({&Def, FieldAtPlace(DS, Def.Name, Places.Target),
-                        Def.Column ? FieldAtPlace(Query, Def.Column, Places.Source) : nullptr});
-    if (Def.Source == TCouponSource::ExpirationDate) State = FieldAtPlace(Query, "KW_STATE_ID", FStatePlace);
+  for (const TCouponField& Def : FLayout.Fields) {
+    Bindings.push_back({&Def, DS->FieldByName(Def.Name), Def.Column ? Query->FieldByName(Def.Column) : nullptr});
+    if (Def.Source == TCouponSource::ExpirationDate) State = Query->FieldByName("KW_STATE_ID");
   }
   while (!Query->Eof()) {
     DS->Append();

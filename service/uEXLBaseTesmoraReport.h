@@ -15,7 +15,6 @@
 //   Report->UseCurrentRecord = false; Report->Prepare();
 //   IPtr<IServiceReport> Interface(Report);
 #include <span>
-#include <vector>
 
 #include "EXLBasePLComReport_OC.h"
 #include "db/ClientDataSet.h"
@@ -104,11 +103,4 @@ protected:
 
 private:
   const TCouponReportLayout& FLayout;
-  // Where each field of the layout and its cursor column stood for the last
-  // client, and the coupon state's column.
-  struct TFieldPlaces {
-    Integer Target = 0, Source = 0;
-  };
-  std::vector<TFieldPlaces> FFieldPlaces;
-  Integer FStatePlace = 0;
 };

@@ -102,15 +102,10 @@ double FittedRowHeight(const TWorksheet& Sheet, Integer Row, TTextMeasurer& Meas
   Integer DigitWidth = DigitWidthOf(Sheet.Workbook(), Measurer);
   Integer Pixels = 0;
   std::span<const TCell> Cells = Sheet.RowCells(Row);
-  const Integer Columns = static_cast<Integer>(Cells.size());
-  // The row's merged areas, looked up once rather than for every cell.
-  const std::vector<TCellArea> Merges =
-      Columns == 0 ? std::vector<TCellArea>() : Sheet.MergesIntersecting(TCellArea{Row, 1, Row, Columns});
-  for (Integer Col = 1; Col <= Columns; ++Col) {
+  for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col) {
     if (Cells[Col - 1].Kind() == TCellKind::Empty) continue;
     TCellArea Area = TCellArea::Cell(Row, Col);
-    auto Merged = std::find_if(Merges.begin(), Merges.end(), [&](const TCellArea& M) { return M.Intersects(Area); });
-    if (Merged != Merges.end()) {
+    if (std::optional<TCellArea> Merged = Sheet.MergedAreaAt(Row, Col)) {
       if (Merged->RowCount() > 1) continue;
       Area = *Merged;
     }
