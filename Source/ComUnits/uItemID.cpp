@@ -180,19 +180,27 @@ Cardinal KeyHash(const Variant& Keys) {
 void TDBItemListEx::Clear() {
   TDBItemList::Clear();
   Hashes.Clear();
-  FKeysByHash.clear();
+  FKeys = {};
+  FEarlierKey = {};
+  FFirstKey = {};
 }
 
 bool TDBItemListEx::IsExists(const TDBItem* Item) {
   const Cardinal Hash = KeyHash(Item->Keys);
   bool Found;
-  Hashes.Add(Hash, Found);
+  const Integer Index = Hashes.Add(Hash, Found);
+  // Different keys may share a hash: only an equal key is a duplicate.
+  if (Found)
+    for (std::uint32_t Key = FFirstKey[Index]; Key != NoKey; Key = FEarlierKey[Key])
+      if (FKeys[Key] == Item->Keys) return true;
+  const auto Recorded = static_cast<std::uint32_t>(FKeys.size());
+  FKeys.push_back(Item->Keys);
   if (Found) {
-    // Different keys may share a hash: only an equal key is a duplicate.
-    auto [First, Last] = FKeysByHash.equal_range(Hash);
-    for (auto It = First; It != Last; ++It)
-      if (It->second == Item->Keys) return true;
+    FEarlierKey.push_back(FFirstKey[Index]);
+    FFirstKey[Index] = Recorded;
+  } else {
+    FEarlierKey.push_back(NoKey);
+    FFirstKey.insert(FFirstKey.begin() + Index, Recorded);
   }
-  FKeysByHash.emplace(Hash, Item->Keys);
   return false;
 }

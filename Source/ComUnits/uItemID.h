@@ -3,8 +3,8 @@
 // each a key array and a name, and the lists that carry them from the
 // selection dialogs and grids to the reports. The selection library fills
 // TDBItemList objects itself, so the fields below stay public and in order.
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "rtl/Classes.h"
@@ -121,8 +121,13 @@ public:
   TCardinalList Hashes;
 
 private:
-  // Every key recorded, by its hash.
-  std::unordered_multimap<Cardinal, Variant> FKeysByHash;
+  static constexpr std::uint32_t NoKey = UINT32_MAX;
+  // Every key recorded, in the order recorded. FFirstKey runs beside
+  // Hashes: for the hash at each index, the latest key recorded with it;
+  // FEarlierKey links each key to the one recorded before it with its hash.
+  std::vector<Variant> FKeys;
+  std::vector<std::uint32_t> FEarlierKey;
+  std::vector<std::uint32_t> FFirstKey;
 };
 
 // CRC-32 register (reflected, start $FFFFFFFF, no final xor) over the bytes

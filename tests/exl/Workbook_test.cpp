@@ -105,6 +105,37 @@ TEST(Workbook, RefusesOverlappingMergesAndFindsTallOnes) {
   EXPECT_FALSE(Sheet.MergedAreaAt(10, 1));
 }
 
+// Many merged areas: every cell and every row band finds what a scan of
+// all of them finds, near the last area and far from it, before and after
+// a tall area makes every lookup reach further up.
+TEST(Workbook, FindsMergesAmongManyAsAScanDoes) {
+  TWorkbook Book;
+  TWorksheet& Sheet = Book.AddSheet("S");
+  for (Integer Row = 2; Row <= 40; Row += 2) Sheet.Merge({Row, 1, Row, 3});
+  for (Integer Row = 5; Row <= 40; Row += 5) Sheet.Merge({Row, 5, Row + 1, 6});
+  auto CheckAgainstScan = [&Sheet] {
+    const std::vector<TCellArea> All = Sheet.MergedAreas();
+    auto Scan = [&All](const TCellArea& Area) {
+      std::vector<TCellArea> Found;
+      for (const TCellArea& Merged : All)
+        if (Merged.Intersects(Area)) Found.push_back(Merged);
+      return Found;
+    };
+    for (Integer Row = 1; Row <= 42; ++Row) {
+      for (Integer Col = 1; Col <= 7; ++Col) {
+        std::vector<TCellArea> Expected = Scan(TCellArea::Cell(Row, Col));
+        std::optional<TCellArea> Found = Sheet.MergedAreaAt(Row, Col);
+        EXPECT_EQ(Found.has_value(), !Expected.empty()) << Row << "," << Col;
+        if (Found && !Expected.empty()) EXPECT_EQ(*Found, Expected.front()) << Row << "," << Col;
+      }
+      EXPECT_EQ(Sheet.MergesIntersecting({Row, 1, Row + 2, MaxColumns}), Scan({Row, 1, Row + 2, MaxColumns})) << Row;
+    }
+  };
+  CheckAgainstScan();
+  Sheet.Merge({3, 4, 20, 4});
+  CheckAgainstScan();
+}
+
 // The extent counts cells, heights and merged areas, and shrinks back when
 // the area that reached furthest is unmerged.
 TEST(Workbook, ExtentFollowsCellsHeightsAndMergedAreas) {

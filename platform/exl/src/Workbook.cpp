@@ -269,7 +269,18 @@ std::vector<TCellArea> TWorksheet::MergedAreas() const {
 
 std::pair<TWorksheet::TMerges::const_iterator, TWorksheet::TMerges::const_iterator> TWorksheet::MergeCandidates(
     const TCellArea& Area) const {
-  return {FMerges.lower_bound({Area.Top - FTallestMerge + 1, 0}), FMerges.upper_bound({Area.Bottom, Area.Right})};
+  const std::pair From{Area.Top - FTallestMerge + 1, 0}, Through{Area.Bottom, Area.Right};
+  // Rows are mostly written at the end of the sheet, where a few steps back
+  // from the last merged area find the candidates without a search.
+  auto First = FMerges.end(), Last = First;
+  for (Integer Steps = 0; Steps < 8; ++Steps) {
+    if (First == FMerges.begin()) return {First, Last};
+    auto Before = std::prev(First);
+    if (Before->first < From) return {First, Last};
+    First = Before;
+    if (Before->first > Through) Last = Before;
+  }
+  return {FMerges.lower_bound(From), FMerges.upper_bound(Through)};
 }
 
 std::vector<TCellArea> TWorksheet::MergesIntersecting(const TCellArea& Area) const {
