@@ -181,26 +181,18 @@ void TDBItemListEx::Clear() {
   TDBItemList::Clear();
   Hashes.Clear();
   FKeys = {};
-  FEarlierKey = {};
-  FFirstKey = {};
+  FKeyHashes = {};
 }
 
 bool TDBItemListEx::IsExists(const TDBItem* Item) {
   const Cardinal Hash = KeyHash(Item->Keys);
   bool Found;
-  const Integer Index = Hashes.Add(Hash, Found);
+  Hashes.Add(Hash, Found);
   // Different keys may share a hash: only an equal key is a duplicate.
   if (Found)
-    for (std::uint32_t Key = FFirstKey[Index]; Key != NoKey; Key = FEarlierKey[Key])
-      if (FKeys[Key] == Item->Keys) return true;
-  const auto Recorded = static_cast<std::uint32_t>(FKeys.size());
+    for (auto It = FKeyHashes.begin(); (It = std::find(It, FKeyHashes.end(), Hash)) != FKeyHashes.end(); ++It)
+      if (FKeys[It - FKeyHashes.begin()] == Item->Keys) return true;
   FKeys.push_back(Item->Keys);
-  if (Found) {
-    FEarlierKey.push_back(FFirstKey[Index]);
-    FFirstKey[Index] = Recorded;
-  } else {
-    FEarlierKey.push_back(NoKey);
-    FFirstKey.insert(FFirstKey.begin() + Index, Recorded);
-  }
+  FKeyHashes.push_back(Hash);
   return false;
 }

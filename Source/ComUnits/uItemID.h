@@ -3,7 +3,6 @@
 // each a key array and a name, and the lists that carry them from the
 // selection dialogs and grids to the reports. The selection library fills
 // TDBItemList objects itself, so the fields below stay public and in order.
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -121,13 +120,11 @@ public:
   TCardinalList Hashes;
 
 private:
-  static constexpr std::uint32_t NoKey = UINT32_MAX;
-  // Every key recorded, in the order recorded. FFirstKey runs beside
-  // Hashes: for the hash at each index, the latest key recorded with it;
-  // FEarlierKey links each key to the one recorded before it with its hash.
+  // Every key recorded and its hash, in the order recorded. A hash found
+  // again scans the hashes, which costs about what the sorted insert of a
+  // new hash into Hashes does.
   std::vector<Variant> FKeys;
-  std::vector<std::uint32_t> FEarlierKey;
-  std::vector<std::uint32_t> FFirstKey;
+  std::vector<Cardinal> FKeyHashes;
 };
 
 // CRC-32 register (reflected, start $FFFFFFFF, no final xor) over the bytes
