@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -19,6 +20,10 @@ double PixelSize(const TCellFont& Font) { return Font.Size * Dpi / 72; }
 // The padding Excel adds to a line: a row of one line is this much taller
 // than the font's ascent and descent.
 constexpr Integer LinePadding = 2;
+
+// Code points below this (Latin, Greek, Cyrillic) keep their advances in an
+// array: every word of a row fit is measured character by character.
+constexpr char32_t CommonCodePoints = 0x500;
 
 }  // namespace
 
@@ -53,10 +58,15 @@ struct TFontFileMeasurer::TLibrary {
 };
 
 struct TFontFileMeasurer::TFace {
+  // The advances of one size in pixels, -1 until measured.
+  struct TSizeAdvances {
+    std::vector<double> Common = std::vector<double>(CommonCodePoints, -1);
+    std::unordered_map<char32_t, double> Rare;
+  };
   String File;
   FT_Face Face = nullptr;
-  // Keyed by size in 1/64 point and code point.
-  std::unordered_map<std::uint64_t, double> Advances;
+  // Keyed by size in 1/64 point.
+  std::map<long, TSizeAdvances> Advances;
   std::map<long, TFontMetrics> Metrics;
 
   ~TFace() {
@@ -64,16 +74,19 @@ struct TFontFileMeasurer::TFace {
   }
 };
 
-TFontFileMeasurer::TFontFileMeasurer() : FLibrary(std::make_unique<TLibrary>()) {}
+TFontFileMeasurer::TFontFileMeasurer() : FLibrary(std::make_unique<TLibrary>()), FLastFace(FFaces.end()) {}
 
 TFontFileMeasurer::~TFontFileMeasurer() {
   FFaces.clear();  // before the library that made them
 }
 
 TFontFileMeasurer::TFace* TFontFileMeasurer::FaceFor(const TCellFont& Font) {
-  // Looked up for every word measured: the name is not copied for it.
-  auto Found = FFaces.find(std::tie(Font.Name, Font.Bold, Font.Italic));
-  if (Found != FFaces.end()) return Found->second.get();
+  // Looked up for every word measured, mostly in runs of one face: the
+  // name is not copied for it.
+  auto Key = std::tie(Font.Name, Font.Bold, Font.Italic);
+  if (FLastFace != FFaces.end() && FLastFace->first == Key) return FLastFace->second.get();
+  FLastFace = FFaces.find(Key);
+  if (FLastFace != FFaces.end()) return FLastFace->second.get();
 
   auto Face = std::make_unique<TFace>();
   if (FLibrary->Ft && FLibrary->Config) {
@@ -97,7 +110,8 @@ TFontFileMeasurer::TFace* TFontFileMeasurer::FaceFor(const TCellFont& Font) {
     if (Match) FcPatternDestroy(Match);
     FcPatternDestroy(Pattern);
   }
-  return FFaces.emplace(std::make_tuple(Font.Name, Font.Bold, Font.Italic), std::move(Face)).first->second.get();
+  FLastFace = FFaces.emplace(std::make_tuple(Font.Name, Font.Bold, Font.Italic), std::move(Face)).first;
+  return FLastFace->second.get();
 }
 
 String TFontFileMeasurer::FontFile(const TCellFont& Font) { return FaceFor(Font)->File; }
@@ -145,21 +159,18 @@ TFontMetrics TFontFileMeasurer::Metrics(const TCellFont& Font) {
 double TFontFileMeasurer::TextWidth(const TCellFont& Font, std::string_view Text) {
   TFace* Face = FaceFor(Font);
   if (!Face->Face) return FEstimate.TextWidth(Font, Text);
-  auto Size = static_cast<std::uint64_t>(SizeKey(Font)) << 32;
+  TFace::TSizeAdvances& Advances = Face->Advances[SizeKey(Font)];
   bool Sized = false;
   double Width = 0;
   for (size_t I = 0; I < Text.size();) {
     char32_t C = NextCodePoint(Text, I);
-    auto [It, Added] = Face->Advances.try_emplace(Size | C, 0.0);
-    if (Added) {
-      if (!Sized && !SetSize(Face->Face, Font)) {
-        Face->Advances.erase(It);
-        return FEstimate.TextWidth(Font, Text);
-      }
+    double& Known = C < CommonCodePoints ? Advances.Common[C] : Advances.Rare.try_emplace(C, -1.0).first->second;
+    if (Known < 0) {
+      if (!Sized && !SetSize(Face->Face, Font)) return FEstimate.TextWidth(Font, Text);
       Sized = true;
-      It->second = Advance(Face->Face, C);
+      Known = Advance(Face->Face, C);
     }
-    Width += It->second;
+    Width += Known;
   }
   return Width;
 }

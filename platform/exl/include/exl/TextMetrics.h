@@ -55,6 +55,8 @@ private:
 
   struct TLibrary;
   std::unique_ptr<TLibrary> FLibrary;
-  std::map<std::tuple<String, bool, bool>, std::unique_ptr<TFace>, std::less<>> FFaces;
+  using TFaces = std::map<std::tuple<String, bool, bool>, std::unique_ptr<TFace>, std::less<>>;
+  TFaces FFaces;
+  TFaces::iterator FLastFace;  // the face looked up last
   TEstimatedTextMeasurer FEstimate;
 };
