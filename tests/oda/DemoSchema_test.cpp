@@ -361,6 +361,13 @@ TEST_F(DatabaseReplacement, ABuildFailingMidwayLeavesTheOldDatabase) {
   ExpectOldDatabaseAlone("failed script");
 }
 
+TEST_F(DatabaseReplacement, ANewDatabaseKeepsTheWriteAheadLogModeAndNoLogBesideIt) {
+  BuildKelvarinDatabase(Target, KELVARIN_SCHEMA_DIR, TLargeDataSize{30, 3, 2});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder), {}), 1);
+  // The header's read and write format versions: 2 in that mode.
+  EXPECT_EQ(Bytes().substr(18, 2), std::string("\2\2"));
+}
+
 TEST_F(DatabaseReplacement, TheToolRefusesBadSizesNamingTheOption) {
   const struct {
     std::string Arguments;
