@@ -193,9 +193,8 @@ Integer CompareStr(const String& S1, const String& S2) { return CompareBytes(S1,
 Integer CompareText(const String& S1, const String& S2) {
   return CompareBytes(UpperCase(S1), UpperCase(S2));
 }
-bool SameText(const String& S1, const String& S2) {
-  return S1.size() == S2.size() &&
-         std::equal(S1.begin(), S1.end(), S2.begin(), [](char A, char B) { return LatinUpper(A) == LatinUpper(B); });
+bool rtl_detail::SameTextOfOneSize(const String& S1, const String& S2) {
+  return std::equal(S1.begin(), S1.end(), S2.begin(), [](char A, char B) { return LatinUpper(A) == LatinUpper(B); });
 }
 
 String AnsiUpperCase(const String& S) { return MapCase(S, LatinUpper, CyrillicUpper); }
@@ -204,11 +203,9 @@ Integer AnsiCompareStr(const String& S1, const String& S2) { return CompareBytes
 Integer AnsiCompareText(const String& S1, const String& S2) {
   return CompareBytes(AnsiUpperCase(S1), AnsiUpperCase(S2));
 }
-// In place, with no upper-cased copies: the case mapping keeps every
-// character's byte length, so texts of different lengths differ and equal
-// ones split into characters at the same offsets.
-bool AnsiSameText(const String& S1, const String& S2) {
-  if (S1.size() != S2.size()) return false;
+// In place, with no upper-cased copies: texts that are the same split into
+// characters at the same offsets.
+bool rtl_detail::AnsiSameTextOfOneSize(const String& S1, const String& S2) {
   for (size_t I = 0; I < S1.size();) {
     const size_t Size = CharSize(S1, I);
     if (CharSize(S2, I) != Size) return false;
