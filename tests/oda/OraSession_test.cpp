@@ -112,6 +112,28 @@ TEST_F(TwoSessionsTest, ALockedWriteWaitsThenSaysAnotherConsoleIsWritingAndLoses
   EXPECT_EQ(Ids(First), Variant(3));
 }
 
+// The database the builder makes keeps a log beside it while in use: a
+// reader in the middle of its rows neither waits for a writer nor keeps it
+// from committing, and sees what was committed when its query began.
+TEST_F(TwoSessionsTest, AReaderAndAWriterGoOnTogether) {
+  WriteId(First, 1);
+  WriteId(First, 2);
+  First.Commit();
+  WriteId(First, 3);
+  EXPECT_EQ(Ids(Second), Variant(2));
+  auto Reading = Second.Connection().Prepare("SELECT ID FROM KMR.X$TEMP_ID ORDER BY ID")->Open({});
+  std::vector<Variant> Row;
+  ASSERT_TRUE(Reading->Fetch(Row));
+  First.SetBusyTimeout(0);
+  First.Commit();
+  EXPECT_EQ(Ids(First), Variant(3));
+  ASSERT_TRUE(Reading->Fetch(Row));
+  EXPECT_EQ(Row[0], Variant(2));
+  EXPECT_FALSE(Reading->Fetch(Row));
+  Reading.reset();
+  EXPECT_EQ(Ids(Second), Variant(3));
+}
+
 TEST_F(TwoSessionsTest, AWriteGoesThroughWhenTheOtherTransactionEndsInTime) {
   sqlite3* Other = nullptr;
   ASSERT_EQ(sqlite3_open(File.c_str(), &Other), SQLITE_OK);
