@@ -308,18 +308,20 @@ TEST_F(DemoSchemaTest, TheDemoDataLooksLikeAFuelCardBusiness) {
 TEST(DemoSchemaBuild, ALargeDataSetHasTheSizeAskedFor) {
   std::string Path = OdaTempFile("large");
   BuildKelvarinDatabase(Path, KELVARIN_SCHEMA_DIR, TLargeDataSize{300, 12, 5});
-  TOdaTestDatabase Db(Path);
-  EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.CLIENTS"), "300");
-  EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.CLIENT_GROUPS"), "12");
-  EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.COUPONS"), "1500");
+  // Closed before the file goes, or its log would stay behind.
+  auto Db = std::make_unique<TOdaTestDatabase>(Path);
+  EXPECT_EQ(Db->Scalar("SELECT COUNT(*) FROM KMR.CLIENTS"), "300");
+  EXPECT_EQ(Db->Scalar("SELECT COUNT(*) FROM KMR.CLIENT_GROUPS"), "12");
+  EXPECT_EQ(Db->Scalar("SELECT COUNT(*) FROM KMR.COUPONS"), "1500");
   // Coupons of the last year, redeemed ones with a redemption time in the past.
-  EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.COUPONS WHERE DATE_CREATE < datetime('now', 'localtime', '-366 days') "
-                      "OR DATE_CREATE > datetime('now', 'localtime') OR DATE_SERVICE > datetime('now', 'localtime') "
-                      "OR DATE_SERVICE < DATE_CREATE OR (KW_STATE_ID = 4) <> (DATE_SERVICE IS NOT NULL)"), "0");
-  EXPECT_NE(Db.Scalar("SELECT COUNT(*) FROM KMR.COUPONS WHERE KW_STATE_ID = 4"), "0");
-  EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.CLIENTS c WHERE NOT EXISTS "
-                      "(SELECT 1 FROM KMR.CLIENT_GROUP_MEMBERS m WHERE m.ID_CLIENT = c.ID)"), "0");
-  EXPECT_EQ(OdaFetchAll(*Db.Connection().Prepare(ClientsQuery())->Open({})).size(), 300u);
+  EXPECT_EQ(Db->Scalar("SELECT COUNT(*) FROM KMR.COUPONS WHERE DATE_CREATE < datetime('now', 'localtime', '-366 days') "
+                       "OR DATE_CREATE > datetime('now', 'localtime') OR DATE_SERVICE > datetime('now', 'localtime') "
+                       "OR DATE_SERVICE < DATE_CREATE OR (KW_STATE_ID = 4) <> (DATE_SERVICE IS NOT NULL)"), "0");
+  EXPECT_NE(Db->Scalar("SELECT COUNT(*) FROM KMR.COUPONS WHERE KW_STATE_ID = 4"), "0");
+  EXPECT_EQ(Db->Scalar("SELECT COUNT(*) FROM KMR.CLIENTS c WHERE NOT EXISTS "
+                       "(SELECT 1 FROM KMR.CLIENT_GROUP_MEMBERS m WHERE m.ID_CLIENT = c.ID)"), "0");
+  EXPECT_EQ(OdaFetchAll(*Db->Connection().Prepare(ClientsQuery())->Open({})).size(), 300u);
+  Db.reset();
   std::filesystem::remove(Path);
 }
 
