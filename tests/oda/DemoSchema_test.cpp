@@ -43,16 +43,15 @@ const char* ClientCoupons =
 class DemoSchemaTest : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    File = new std::string(OdaTempFile("demo"));
-    BuildKelvarinDatabase(*File, KELVARIN_SCHEMA_DIR);
+    File = new TOdaTempFile("demo");
+    BuildKelvarinDatabase(File->Path(), KELVARIN_SCHEMA_DIR);
   }
   static void TearDownTestSuite() {
-    std::filesystem::remove(*File);
     delete File;
   }
 
   // Each test works in its own transaction, rolled back at its end.
-  DemoSchemaTest() : Db(*File) {}
+  DemoSchemaTest() : Db(File->Path()) {}
 
   TOraConnection& Connection() { return Db.Connection(); }
 
@@ -84,11 +83,11 @@ protected:
     return Ticks;
   }
 
-  static std::string* File;
+  static TOdaTempFile* File;
   TOdaTestDatabase Db;
 };
 
-std::string* DemoSchemaTest::File = nullptr;
+TOdaTempFile* DemoSchemaTest::File = nullptr;
 
 void ExpectColumns(const TOraCursor& Cursor, std::initializer_list<std::pair<const char*, TOraTypeInfo>> Wanted) {
   for (auto [Name, Type] : Wanted) {
@@ -306,23 +305,20 @@ TEST_F(DemoSchemaTest, TheDemoDataLooksLikeAFuelCardBusiness) {
 }
 
 TEST(DemoSchemaBuild, ALargeDataSetHasTheSizeAskedFor) {
-  std::string Path = OdaTempFile("large");
-  BuildKelvarinDatabase(Path, KELVARIN_SCHEMA_DIR, TLargeDataSize{300, 12, 5});
-  // Closed before the file goes, or its log would stay behind.
-  auto Db = std::make_unique<TOdaTestDatabase>(Path);
-  EXPECT_EQ(Db->Scalar("SELECT COUNT(*) FROM KMR.CLIENTS"), "300");
-  EXPECT_EQ(Db->Scalar("SELECT COUNT(*) FROM KMR.CLIENT_GROUPS"), "12");
-  EXPECT_EQ(Db->Scalar("SELECT COUNT(*) FROM KMR.COUPONS"), "1500");
+  TOdaTempFile File("large");
+  BuildKelvarinDatabase(File.Path(), KELVARIN_SCHEMA_DIR, TLargeDataSize{300, 12, 5});
+  TOdaTestDatabase Db(File.Path());
+  EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.CLIENTS"), "300");
+  EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.CLIENT_GROUPS"), "12");
+  EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.COUPONS"), "1500");
   // Coupons of the last year, redeemed ones with a redemption time in the past.
-  EXPECT_EQ(Db->Scalar("SELECT COUNT(*) FROM KMR.COUPONS WHERE DATE_CREATE < datetime('now', 'localtime', '-366 days') "
-                       "OR DATE_CREATE > datetime('now', 'localtime') OR DATE_SERVICE > datetime('now', 'localtime') "
-                       "OR DATE_SERVICE < DATE_CREATE OR (KW_STATE_ID = 4) <> (DATE_SERVICE IS NOT NULL)"), "0");
-  EXPECT_NE(Db->Scalar("SELECT COUNT(*) FROM KMR.COUPONS WHERE KW_STATE_ID = 4"), "0");
-  EXPECT_EQ(Db->Scalar("SELECT COUNT(*) FROM KMR.CLIENTS c WHERE NOT EXISTS "
-                       "(SELECT 1 FROM KMR.CLIENT_GROUP_MEMBERS m WHERE m.ID_CLIENT = c.ID)"), "0");
-  EXPECT_EQ(OdaFetchAll(*Db->Connection().Prepare(ClientsQuery())->Open({})).size(), 300u);
-  Db.reset();
-  std::filesystem::remove(Path);
+  EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.COUPONS WHERE DATE_CREATE < datetime('now', 'localtime', '-366 days') "
+                      "OR DATE_CREATE > datetime('now', 'localtime') OR DATE_SERVICE > datetime('now', 'localtime') "
+                      "OR DATE_SERVICE < DATE_CREATE OR (KW_STATE_ID = 4) <> (DATE_SERVICE IS NOT NULL)"), "0");
+  EXPECT_NE(Db.Scalar("SELECT COUNT(*) FROM KMR.COUPONS WHERE KW_STATE_ID = 4"), "0");
+  EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.CLIENTS c WHERE NOT EXISTS "
+                      "(SELECT 1 FROM KMR.CLIENT_GROUP_MEMBERS m WHERE m.ID_CLIENT = c.ID)"), "0");
+  EXPECT_EQ(OdaFetchAll(*Db.Connection().Prepare(ClientsQuery())->Open({})).size(), 300u);
 }
 
 // A folder of its own holding an existing database "k.db".
