@@ -107,7 +107,9 @@ void RunBaseline(const TBaselineRequest& Request, TRunFigures& Figures) {
   TSheetWriter Writer(Book.AddSheet("KestramClient"), *TemplateSheet, Figures);
 
   sqlite3* Db = nullptr;
-  if (sqlite3_open_v2(Request.Database.c_str(), &Db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  // Read-write, as the session opens it: only such a connection removes the
+  // log files of a write-ahead-log database when it closes.
+  if (sqlite3_open_v2(Request.Database.c_str(), &Db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     std::string Message = sqlite3_errmsg(Db);
     sqlite3_close(Db);
     throw std::runtime_error(Request.Database + ": " + Message);

@@ -41,6 +41,7 @@ struct TOptions {
   // --scale: the same coupon rows over few and over many clients.
   bool Scale = false;
   long long ScaleRows = 800000;
+  int Rounds = 3;  // of the scale runs, each size once a round
 };
 
 // The firms of the scale runs; the generator makes every third client a
@@ -52,7 +53,7 @@ const char* Usage =
     "usage: coupon_report_bench (--db FILE | --make FILE [--clients N] [--groups N] [--coupons N])\n"
     "         --out FOLDER [--report 0|1|2] [--ids all|ID,ID,...] [--group-mode] [--who 0|1]\n"
     "         [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--console FOLDER]\n"
-    "       coupon_report_bench --scale --out FOLDER [--rows N] [--console FOLDER]\n";
+    "       coupon_report_bench --scale --out FOLDER [--rows N] [--rounds N] [--console FOLDER]\n";
 
 std::vector<long long> ParseIds(const std::string& Text) {
   std::vector<long long> Ids;
@@ -93,8 +94,10 @@ TOptions ParseOptions(int Argc, char** Argv) {
     else if (Option == "--out") O.Out = Value;
     else if (Option == "--console") O.Console = Value;
     else if (Option == "--rows") O.ScaleRows = std::stoll(Value);
+    else if (Option == "--rounds") O.Rounds = std::stoi(Value);
     else throw std::invalid_argument("unknown option " + Option);
   }
+  if (O.Rounds < 1) throw std::invalid_argument("--rounds takes a count of at least 1");
   if (O.Scale) {
     if (O.Out.empty() || O.Generate || !O.Database.empty() || !MakeFile.empty())
       throw std::invalid_argument("--scale takes --out and makes its own databases");
@@ -204,26 +207,35 @@ void PrintWorkbookSide(const TRunFigures& F) {
 
 // The client-coupons report over ScaleRows coupon rows spread over few and
 // many clients: its time per row stays the same when its cost grows with
-// the rows alone.
+// the rows alone. The sizes take turns, round after round, so that a slow
+// spell of the machine falls on all of them; each size counts its fastest run.
 int RunScale(TOptions O) {
-  std::vector<double> PerRow;
-  for (long long Firms : ScaleFirms) {
-    TLargeDataSize Size{Firms * 3 / 2, 50, O.ScaleRows / Firms};
-    O.Database = (std::filesystem::path(O.Out) / ("scale-" + std::to_string(Firms) + ".db")).string();
-    if (!std::filesystem::exists(O.Database)) BuildKelvarinDatabase(O.Database, KELVARIN_SCHEMA_DIR, Size);
-    TRunFigures F = MeasureInChild([&](TRunFigures& Figures) { RunReport(O, Figures); });
-    if (!F.Error.empty()) {
-      std::printf("%lld firms: failed: %s\n", Firms, F.Error.c_str());
-      return EXIT_FAILURE;
+  constexpr size_t Sizes = std::size(ScaleFirms);
+  std::vector<double> Fastest(Sizes, 0);
+  for (int Round = 1; Round <= O.Rounds; ++Round) {
+    for (size_t Size = 0; Size < Sizes; ++Size) {
+      long long Firms = ScaleFirms[Size], PerFirm = O.ScaleRows / Firms;
+      // Named by both counts, so that another --rows makes databases of its own.
+      O.Database = (std::filesystem::path(O.Out) / ("scale-" + std::to_string(Firms) + "x" + std::to_string(PerFirm) + ".db")).string();
+      if (!std::filesystem::exists(O.Database))
+        BuildKelvarinDatabase(O.Database, KELVARIN_SCHEMA_DIR, TLargeDataSize{Firms * 3 / 2, 50, PerFirm});
+      TRunFigures F = MeasureInChild([&](TRunFigures& Figures) { RunReport(O, Figures); });
+      if (!F.Error.empty()) {
+        std::printf("%lld firms: failed: %s\n", Firms, F.Error.c_str());
+        return EXIT_FAILURE;
+      }
+      double PerRow = F.TotalSeconds() * 1e6 / double(F.Rows);
+      if (Round == 1 || PerRow < Fastest[Size]) Fastest[Size] = PerRow;
+      std::printf("round %d, %lld firms, %lld coupon rows: %.3f s, %.2f us a row, peak %.1f MB\n", Round, Firms,
+                  F.Rows, F.TotalSeconds(), PerRow, double(F.PeakBytes) / 1048576.0);
+      PrintWorkbookSide(F);
     }
-    PerRow.push_back(F.TotalSeconds() * 1e6 / double(F.Rows));
-    std::printf("%lld firms, %lld coupon rows: %.3f s, %.2f us a row, peak %.1f MB\n", Firms, F.Rows,
-                F.TotalSeconds(), PerRow.back(), double(F.PeakBytes) / 1048576.0);
-    PrintWorkbookSide(F);
   }
-  auto [Least, Most] = std::minmax_element(PerRow.begin(), PerRow.end());
+  std::printf("fastest run a row:");
+  for (size_t Size = 0; Size < Sizes; ++Size) std::printf(" %lld firms %.2f us;", ScaleFirms[Size], Fastest[Size]);
+  auto [Least, Most] = std::minmax_element(Fastest.begin(), Fastest.end());
   double Spread = *Most / *Least - 1;
-  std::printf("time a row: most / least - 1 = %.1f%% (goal at most %.0f%%: %s)\n", Spread * 100,
+  std::printf("\ntime a row: most / least - 1 = %.1f%% (goal at most %.0f%%: %s)\n", Spread * 100,
               ScaleSpreadGoal * 100, Spread <= ScaleSpreadGoal ? "met" : "not met");
   return EXIT_SUCCESS;
 }
@@ -264,12 +276,18 @@ int main(int Argc, char** Argv) {
     auto Verdict = [](bool Met) { return Met ? "met" : "not met"; };
     std::printf("time: report / floor                 %7.2f (goal at most %.1fx: %s)\n", TimeRatio, TimeGoal,
                 Verdict(TimeRatio <= TimeGoal));
+    // The memory goals are the .xlsm's.
+    auto MemoryGoal = [&](double Limit, const char* Unit, bool Met) {
+      char Text[80] = "";
+      if (!Xls) std::snprintf(Text, sizeof Text, " (goal at most %g %s: %s)", Limit, Unit, Verdict(Met));
+      return std::string(Text);
+    };
     double PeakMegabytes = double(Built.PeakBytes) / 1048576.0;
-    std::printf("memory: report peak                  %7.1f MB (goal at most %.0f MB for 200,000 rows: %s)\n",
-                PeakMegabytes, PeakGoalMegabytes, Verdict(PeakMegabytes <= PeakGoalMegabytes * Built.Rows / 200000));
+    std::printf("memory: report peak                  %7.1f MB%s\n", PeakMegabytes,
+                MemoryGoal(PeakGoalMegabytes, "MB for 200,000 rows", PeakMegabytes <= PeakGoalMegabytes * Built.Rows / 200000).c_str());
     double RowKilobytes = double(Built.PeakBytes) / 1024.0 / double(Built.Rows);
-    std::printf("memory: report peak per coupon row   %7.3f KB (goal at most %.2f KB: %s)\n", RowKilobytes,
-                RowGoalKilobytes, Verdict(RowKilobytes <= RowGoalKilobytes));
+    std::printf("memory: report peak per coupon row   %7.3f KB%s\n", RowKilobytes,
+                MemoryGoal(RowGoalKilobytes, "KB", RowKilobytes <= RowGoalKilobytes).c_str());
     std::printf("memory: report peak / floor peak     %7.2f\n", double(Built.PeakBytes) / double(Baseline.PeakBytes));
     std::printf("memory: report peak / file           %7.2f\n", double(Built.PeakBytes) / double(Built.FileBytes));
     return EXIT_SUCCESS;

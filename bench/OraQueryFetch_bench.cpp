@@ -102,7 +102,9 @@ Int64 LayerProcess(const std::string& File) {
 // Rows read with the C API: every column of every row, by its stored type.
 Int64 FetchThroughSqlite(const std::string& File) {
   sqlite3* Db = nullptr;
-  if (sqlite3_open_v2(File.c_str(), &Db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+  // Read-write, as the session opens it: only such a connection removes the
+  // log files of a write-ahead-log database when it closes.
+  if (sqlite3_open_v2(File.c_str(), &Db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
     throw std::runtime_error(File + ": " + sqlite3_errmsg(Db));
   sqlite3_stmt* Statement = nullptr;
   if (sqlite3_prepare_v2(Db, BareSql, -1, &Statement, nullptr) != SQLITE_OK)

@@ -89,10 +89,16 @@ void BuildKelvarinDatabase(const std::string& Path, const std::string& ScriptsFo
     else
       RunSqlScript(Db, (fs::path(ScriptsFolder) / "demo" / "demo_data.sql").string());
     Exec(Db, "COMMIT");
+    // The file keeps the mode: a session's calls then take their read lock
+    // in shared memory instead of on the file. Set after the build, whose
+    // one large transaction would otherwise pass through the log.
+    Exec(Db, "PRAGMA journal_mode = WAL");
   } catch (...) {
     sqlite3_close(Db);
     throw;
   }
+  // The last connection to close checkpoints the log and removes it with its
+  // shared-memory file: what is renamed into place is the whole database.
   if (sqlite3_close(Db) != SQLITE_OK) throw std::runtime_error("cannot close " + Path);
   File.Commit();
 }

@@ -17,7 +17,8 @@ struct TLargeDataSize {
 // the demo data (demo/demo_data.sql) or, given a size, a generated large
 // data set (generate/large_data.sql). The database is built beside Path and
 // takes its place only when complete: a failed build leaves an existing
-// Path as it was. Raises std::runtime_error naming the script and statement
+// Path as it was. The file is in write-ahead-log journal mode, with no log
+// beside it. Raises std::runtime_error naming the script and statement
 // that failed, EOSError when the file cannot be written.
 void BuildKelvarinDatabase(const std::string& Path, const std::string& ScriptsFolder,
                            const std::optional<TLargeDataSize>& Size = std::nullopt);

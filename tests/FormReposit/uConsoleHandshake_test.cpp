@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -19,9 +20,10 @@ class HandshakeTest : public ::testing::Test {
 protected:
   void SetUp() override {
     FinalizeConsoleHandshake();
-    Folder = std::filesystem::temp_directory_path() /
-             ("handshake-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name ("Name/3") would make a folder inside a folder.
+    std::string Test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(Test.begin(), Test.end(), '/', '-');
+    Folder = std::filesystem::temp_directory_path() / ("handshake-" + std::to_string(::getpid()) + "-" + Test);
     std::filesystem::create_directories(Folder);
     Settings.FileVersion = "4.0.1.0";
     Settings.ProductVersion = "4.0.1.7";

@@ -22,7 +22,8 @@ inline TOraConnection& FuzzConnection() {
     const std::string Attach = "ATTACH DATABASE '" + File.string() + "' AS KMR";
     FuzzCheck(sqlite3_exec(Db, Attach.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK,
               "the demo database attaches", sqlite3_errmsg(Db));
-    std::filesystem::remove(File);  // the attached file stays open
+    // The attached file stays open, with its log and shared-memory files.
+    for (const char* Suffix : {"", "-wal", "-shm"}) std::filesystem::remove(File.string() + Suffix);
     return new TOraConnection(Db, "KMR");
   }();
   return *Connection;

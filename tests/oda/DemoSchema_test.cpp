@@ -43,16 +43,15 @@ const char* ClientCoupons =
 class DemoSchemaTest : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    File = new std::string(OdaTempFile("demo"));
-    BuildKelvarinDatabase(*File, KELVARIN_SCHEMA_DIR);
+    File = new TOdaTempFile("demo");
+    BuildKelvarinDatabase(File->Path(), KELVARIN_SCHEMA_DIR);
   }
   static void TearDownTestSuite() {
-    std::filesystem::remove(*File);
     delete File;
   }
 
   // Each test works in its own transaction, rolled back at its end.
-  DemoSchemaTest() : Db(*File) {}
+  DemoSchemaTest() : Db(File->Path()) {}
 
   TOraConnection& Connection() { return Db.Connection(); }
 
@@ -84,11 +83,11 @@ protected:
     return Ticks;
   }
 
-  static std::string* File;
+  static TOdaTempFile* File;
   TOdaTestDatabase Db;
 };
 
-std::string* DemoSchemaTest::File = nullptr;
+TOdaTempFile* DemoSchemaTest::File = nullptr;
 
 void ExpectColumns(const TOraCursor& Cursor, std::initializer_list<std::pair<const char*, TOraTypeInfo>> Wanted) {
   for (auto [Name, Type] : Wanted) {
@@ -306,9 +305,9 @@ TEST_F(DemoSchemaTest, TheDemoDataLooksLikeAFuelCardBusiness) {
 }
 
 TEST(DemoSchemaBuild, ALargeDataSetHasTheSizeAskedFor) {
-  std::string Path = OdaTempFile("large");
-  BuildKelvarinDatabase(Path, KELVARIN_SCHEMA_DIR, TLargeDataSize{300, 12, 5});
-  TOdaTestDatabase Db(Path);
+  TOdaTempFile File("large");
+  BuildKelvarinDatabase(File.Path(), KELVARIN_SCHEMA_DIR, TLargeDataSize{300, 12, 5});
+  TOdaTestDatabase Db(File.Path());
   EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.CLIENTS"), "300");
   EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.CLIENT_GROUPS"), "12");
   EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.COUPONS"), "1500");
@@ -320,7 +319,6 @@ TEST(DemoSchemaBuild, ALargeDataSetHasTheSizeAskedFor) {
   EXPECT_EQ(Db.Scalar("SELECT COUNT(*) FROM KMR.CLIENTS c WHERE NOT EXISTS "
                       "(SELECT 1 FROM KMR.CLIENT_GROUP_MEMBERS m WHERE m.ID_CLIENT = c.ID)"), "0");
   EXPECT_EQ(OdaFetchAll(*Db.Connection().Prepare(ClientsQuery())->Open({})).size(), 300u);
-  std::filesystem::remove(Path);
 }
 
 // A folder of its own holding an existing database "k.db".
@@ -359,6 +357,13 @@ TEST_F(DatabaseReplacement, ABuildFailingMidwayLeavesTheOldDatabase) {
   EXPECT_THROW(BuildKelvarinDatabase(Target, Scripts.string()), std::runtime_error);
   std::filesystem::remove_all(Scripts);
   ExpectOldDatabaseAlone("failed script");
+}
+
+TEST_F(DatabaseReplacement, ANewDatabaseKeepsTheWriteAheadLogModeAndNoLogBesideIt) {
+  BuildKelvarinDatabase(Target, KELVARIN_SCHEMA_DIR, TLargeDataSize{30, 3, 2});
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder), {}), 1);
+  // The header's read and write format versions: 2 in that mode.
+  EXPECT_EQ(Bytes().substr(18, 2), std::string("\2\2"));
 }
 
 TEST_F(DatabaseReplacement, TheToolRefusesBadSizesNamingTheOption) {

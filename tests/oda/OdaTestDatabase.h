@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,22 +17,43 @@
 #include "SchemaBuilder.h"
 #include "oda/OraConnection.h"
 
-inline std::string OdaTempFile(const std::string& Stem) {
-  static std::atomic<int> Counter{0};
-  return (std::filesystem::path(testing::TempDir()) /
-          (Stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(Counter++) + ".db"))
-      .string();
-}
+// The name of a database file of its own in the test folder. Whatever an
+// earlier process left under that name goes first; the file and the journal
+// files beside it go with the object.
+class TOdaTempFile {
+public:
+  explicit TOdaTempFile(const std::string& Stem) {
+    static std::atomic<int> Counter{0};
+    FPath = (std::filesystem::path(testing::TempDir()) /
+             (Stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(Counter++) + ".db"))
+                .string();
+    Remove();
+  }
+  TOdaTempFile(TOdaTempFile&& Other) noexcept : FPath(std::move(Other.FPath)) { Other.FPath.clear(); }
+  TOdaTempFile(const TOdaTempFile&) = delete;
+  TOdaTempFile& operator=(const TOdaTempFile&) = delete;
+  ~TOdaTempFile() {
+    if (!FPath.empty()) Remove();
+  }
+
+  const std::string& Path() const { return FPath; }
+
+private:
+  void Remove() const {
+    std::error_code Ignored;
+    for (const char* Suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(FPath + Suffix, Ignored);
+  }
+  std::string FPath;
+};
 
 // A database file holding only the routine storage tables.
-inline std::string OdaRoutineStorageFile() {
-  std::string Path = OdaTempFile("routines");
-  std::filesystem::remove(Path);
+inline TOdaTempFile OdaRoutineStorageFile() {
+  TOdaTempFile File("routines");
   sqlite3* Db = nullptr;
-  sqlite3_open(Path.c_str(), &Db);
+  sqlite3_open(File.Path().c_str(), &Db);
   RunSqlScript(Db, std::string(KELVARIN_SCHEMA_DIR) + "/objects/01_routine_storage.sql");
   sqlite3_close(Db);
-  return Path;
+  return File;
 }
 
 class TOdaTestDatabase {
@@ -41,6 +63,11 @@ public:
     Exec("ATTACH DATABASE '" + File + "' AS " + Schema);
     Exec("BEGIN");
     FConnection = std::make_unique<TOraConnection>(FDb, Schema);
+  }
+  // On a temporary file of its own, which goes once the database is closed.
+  explicit TOdaTestDatabase(TOdaTempFile File, const std::string& Schema = "KMR")
+      : TOdaTestDatabase(File.Path(), Schema) {
+    FOwnFile.emplace(std::move(File));
   }
   ~TOdaTestDatabase() {
     FConnection.reset();
@@ -75,6 +102,7 @@ public:
   }
 
 private:
+  std::optional<TOdaTempFile> FOwnFile;  // destroyed after the destructor closes the database
   sqlite3* FDb = nullptr;
   std::unique_ptr<TOraConnection> FConnection;
 };

@@ -12,10 +12,10 @@
 namespace {
 
 TEST(OraSession, AConnectedSessionRunsOracleSqlOnItsSchema) {
-  std::string File = OdaTempFile("session");
-  BuildKelvarinDatabase(File, KELVARIN_SCHEMA_DIR);
+  TOdaTempFile File("session");
+  BuildKelvarinDatabase(File.Path(), KELVARIN_SCHEMA_DIR);
   TOraSession Session(nullptr);
-  Session.SetServer(File);
+  Session.SetServer(File.Path());
   Session.SetUsername("KMR");
   EXPECT_THROW(Session.Connection(), EDatabaseError);
   Session.Connect();
@@ -43,7 +43,6 @@ TEST(OraSession, AConnectedSessionRunsOracleSqlOnItsSchema) {
   auto Again = Session.Connection().Prepare("SELECT COUNT(*) FROM KMR.X$TEMP_ID");
   EXPECT_EQ(OdaFetchAll(*Again->Open({}))[0][0], Variant(1));
   Session.Disconnect();
-  std::filesystem::remove(File);
 }
 
 // Two consoles on one database file: one writes at a time, the other waits
@@ -51,9 +50,9 @@ TEST(OraSession, AConnectedSessionRunsOracleSqlOnItsSchema) {
 class TwoSessionsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    BuildKelvarinDatabase(File, KELVARIN_SCHEMA_DIR);
+    BuildKelvarinDatabase(File.Path(), KELVARIN_SCHEMA_DIR);
     for (TOraSession* Session : {&First, &Second}) {
-      Session->SetServer(File);
+      Session->SetServer(File.Path());
       Session->SetUsername("KMR");
       Session->Connect();
     }
@@ -61,7 +60,6 @@ protected:
   void TearDown() override {
     First.Disconnect();
     Second.Disconnect();
-    std::filesystem::remove(File);
   }
 
   static void WriteId(TOraSession& Session, int Id) {
@@ -82,7 +80,7 @@ protected:
     return duration_cast<milliseconds>(steady_clock::now() - Start).count();
   }
 
-  std::string File = OdaTempFile("two-sessions");
+  TOdaTempFile File{"two-sessions"};
   TOraSession First{nullptr};
   TOraSession Second{nullptr};
 };
@@ -112,9 +110,31 @@ TEST_F(TwoSessionsTest, ALockedWriteWaitsThenSaysAnotherConsoleIsWritingAndLoses
   EXPECT_EQ(Ids(First), Variant(3));
 }
 
+// The database the builder makes keeps a log beside it while in use: a
+// reader in the middle of its rows neither waits for a writer nor keeps it
+// from committing, and sees what was committed when its query began.
+TEST_F(TwoSessionsTest, AReaderAndAWriterGoOnTogether) {
+  WriteId(First, 1);
+  WriteId(First, 2);
+  First.Commit();
+  WriteId(First, 3);
+  EXPECT_EQ(Ids(Second), Variant(2));
+  auto Reading = Second.Connection().Prepare("SELECT ID FROM KMR.X$TEMP_ID ORDER BY ID")->Open({});
+  std::vector<Variant> Row;
+  ASSERT_TRUE(Reading->Fetch(Row));
+  First.SetBusyTimeout(0);
+  First.Commit();
+  EXPECT_EQ(Ids(First), Variant(3));
+  ASSERT_TRUE(Reading->Fetch(Row));
+  EXPECT_EQ(Row[0], Variant(2));
+  EXPECT_FALSE(Reading->Fetch(Row));
+  Reading.reset();
+  EXPECT_EQ(Ids(Second), Variant(3));
+}
+
 TEST_F(TwoSessionsTest, AWriteGoesThroughWhenTheOtherTransactionEndsInTime) {
   sqlite3* Other = nullptr;
-  ASSERT_EQ(sqlite3_open(File.c_str(), &Other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(File.Path().c_str(), &Other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(Other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   auto Ends = std::async(std::launch::async, [Other] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -8,7 +8,7 @@ namespace {
 
 class OraSqlFunctionsTest : public testing::Test {
 protected:
-  OraSqlFunctionsTest() : Db(OdaTempFile("functions")) {}
+  OraSqlFunctionsTest() : Db(TOdaTempFile("functions")) {}
 
   Variant Value(const String& Expression) {
     auto Rows = OdaFetchAll(*Db.Connection().Prepare("SELECT " + Expression + " FROM DUAL")->Open({}));

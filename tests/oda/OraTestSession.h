@@ -9,16 +9,15 @@
 
 class TOraTestSession {
 public:
-  TOraTestSession() : FFile(OdaTempFile("components")) {
-    std::filesystem::copy_file(DemoFile(), FFile, std::filesystem::copy_options::overwrite_existing);
+  TOraTestSession() : FFile("components") {
+    std::filesystem::copy_file(DemoFile(), FFile.Path(), std::filesystem::copy_options::overwrite_existing);
     Session.SetName("TestSession");
-    Session.SetServer(FFile);
+    Session.SetServer(FFile.Path());
     Session.SetUsername("KMR");
     Session.Connect();
   }
   ~TOraTestSession() {
     Session.Disconnect();
-    std::filesystem::remove(FFile);
   }
   TOraTestSession(const TOraTestSession&) = delete;
   TOraTestSession& operator=(const TOraTestSession&) = delete;
@@ -44,12 +43,11 @@ private:
   // The demo database, built once per test program.
   static const std::string& DemoFile() {
     static const struct TDemo {
-      TDemo() : Path(OdaTempFile("demo")) { BuildKelvarinDatabase(Path, KELVARIN_SCHEMA_DIR); }
-      ~TDemo() { std::filesystem::remove(Path); }
-      std::string Path;
+      TDemo() : File("demo") { BuildKelvarinDatabase(File.Path(), KELVARIN_SCHEMA_DIR); }
+      TOdaTempFile File;
     } Demo;
-    return Demo.Path;
+    return Demo.File.Path();
   }
 
-  std::string FFile;
+  TOdaTempFile FFile;
 };

@@ -80,10 +80,10 @@ TEST_F(SqliteStatementCacheTest, ASchemaChangeEmptiesTheCacheAndAKeptStatementFo
 
   // Another file attached under the same name behind the cache's back: a
   // kept statement reads that file.
-  std::string Other = OdaRoutineStorageFile();
-  Db.Exec("ATTACH DATABASE '" + Other + "' AS OTHER; CREATE TABLE OTHER.T (ID INTEGER); "
+  TOdaTempFile Other = OdaRoutineStorageFile();
+  Db.Exec("ATTACH DATABASE '" + Other.Path() + "' AS OTHER; CREATE TABLE OTHER.T (ID INTEGER); "
           "INSERT INTO OTHER.T VALUES (7); COMMIT; DETACH DATABASE OTHER; DETACH DATABASE KMR; "
-          "ATTACH DATABASE '" + Other + "' AS KMR");
+          "ATTACH DATABASE '" + Other.Path() + "' AS KMR");
   EXPECT_EQ(Cache.Count(), 1u);
   EXPECT_EQ(Column0(*Cache.Prepare(Sql)), (std::vector<Variant>{7}));
 }

@@ -61,6 +61,25 @@ TEST(StringsTest, AnsiCaseMappingCoversCyrillic) {
   EXPECT_FALSE(AnsiSameStr("Фирмы", "фирмы"));
 }
 
+// Comparing in place must agree with comparing upper-cased copies, which
+// keep the byte length, malformed bytes included ("\xC1\x81" is an overlong
+// "A", two characters of its own).
+TEST(StringsTest, AnsiSameTextAgreesWithTheUpperCasedTexts) {
+  std::vector<String> Texts = {"", "a", "A", "z", "@", "[", "\x80", "\xD0", "\xC1\x81", "\xC1\x81x", "Ax", "€", "✓",
+                               "\xF0\x9F\x98\x80", "\xD0\xD0", "\xD0x"};
+  for (char32_t C = 0x400; C <= 0x45F; ++C) Texts.push_back(CodePointsToUtf8(std::u32string(1, C)));
+  for (char32_t C : {0x490, 0x491, 0x4D0}) Texts.push_back(CodePointsToUtf8(std::u32string(1, C)));
+  for (const String& A : Texts) {
+    EXPECT_EQ(AnsiUpperCase(A).size(), A.size()) << A;
+    EXPECT_EQ(AnsiLowerCase(A).size(), A.size()) << A;
+    for (const String& B : Texts) {
+      EXPECT_EQ(AnsiSameText(A, B), AnsiUpperCase(A) == AnsiUpperCase(B)) << A << " / " << B;
+      EXPECT_EQ(AnsiSameText(A + "Ё" + B, B + "ё" + A), AnsiUpperCase(A + "Ё" + B) == AnsiUpperCase(B + "ё" + A))
+          << A << " / " << B;
+    }
+  }
+}
+
 TEST(StringsTest, AnsiCompareTextSortsCaseInsensitively) {
   std::vector<String> Names = {"яблоко", "Груша", "абрикос", "Zebra", "apple", "Банан"};
   std::sort(Names.begin(), Names.end(),

@@ -16,10 +16,10 @@ bool IsContinuation(unsigned char C) { return (C & 0xC0) == 0x80; }
 
 // Bytes of the character starting at S[I]: a well-formed UTF-8 sequence, or
 // a single byte for anything else, so that every byte belongs to exactly one
-// character.
+// character. 0xC0 and 0xC1 lead only overlong forms of ASCII characters.
 size_t CharSize(std::string_view S, size_t I) {
   unsigned char Lead = static_cast<unsigned char>(S[I]);
-  size_t Size = Lead < 0x80 ? 1 : (Lead >> 5) == 0x6 ? 2 : (Lead >> 4) == 0xE ? 3 : (Lead >> 3) == 0x1E ? 4 : 1;
+  size_t Size = Lead < 0x80 ? 1 : (Lead >> 5) == 0x6 ? (Lead >= 0xC2 ? 2 : 1) : (Lead >> 4) == 0xE ? 3 : (Lead >> 3) == 0x1E ? 4 : 1;
   if (I + Size > S.size()) return 1;
   for (size_t K = 1; K < Size; ++K)
     if (!IsContinuation(static_cast<unsigned char>(S[I + K]))) return 1;
@@ -193,9 +193,8 @@ Integer CompareStr(const String& S1, const String& S2) { return CompareBytes(S1,
 Integer CompareText(const String& S1, const String& S2) {
   return CompareBytes(UpperCase(S1), UpperCase(S2));
 }
-bool SameText(const String& S1, const String& S2) {
-  return S1.size() == S2.size() &&
-         std::equal(S1.begin(), S1.end(), S2.begin(), [](char A, char B) { return LatinUpper(A) == LatinUpper(B); });
+bool rtl_detail::SameTextOfOneSize(const String& S1, const String& S2) {
+  return std::equal(S1.begin(), S1.end(), S2.begin(), [](char A, char B) { return LatinUpper(A) == LatinUpper(B); });
 }
 
 String AnsiUpperCase(const String& S) { return MapCase(S, LatinUpper, CyrillicUpper); }
@@ -204,13 +203,22 @@ Integer AnsiCompareStr(const String& S1, const String& S2) { return CompareBytes
 Integer AnsiCompareText(const String& S1, const String& S2) {
   return CompareBytes(AnsiUpperCase(S1), AnsiUpperCase(S2));
 }
-bool AnsiSameText(const String& S1, const String& S2) {
-  // Names are mostly ASCII: those compare in place, with no upper-cased copies.
-  auto Ascii = [](const String& S) {
-    return std::all_of(S.begin(), S.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
-  };
-  if (Ascii(S1) && Ascii(S2)) return SameText(S1, S2);
-  return AnsiCompareText(S1, S2) == 0;
+// In place, with no upper-cased copies: texts that are the same split into
+// characters at the same offsets.
+bool rtl_detail::AnsiSameTextOfOneSize(const String& S1, const String& S2) {
+  for (size_t I = 0; I < S1.size();) {
+    const size_t Size = CharSize(S1, I);
+    if (CharSize(S2, I) != Size) return false;
+    if (Size == 1) {
+      if (LatinUpper(S1[I]) != LatinUpper(S2[I])) return false;
+    } else if (Size == 2) {
+      if (CyrillicUpper(DecodeChar(S1, I, Size)) != CyrillicUpper(DecodeChar(S2, I, Size))) return false;
+    } else if (S1.compare(I, Size, S2, I, Size) != 0) {
+      return false;
+    }
+    I += Size;
+  }
+  return true;
 }
 bool AnsiSameStr(const String& S1, const String& S2) { return S1 == S2; }
 

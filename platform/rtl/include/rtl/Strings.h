@@ -22,19 +22,31 @@ String Trim(const String& S);
 String TrimLeft(const String& S);
 String TrimRight(const String& S);
 
+namespace rtl_detail {
+bool SameTextOfOneSize(const String& S1, const String& S2);
+bool AnsiSameTextOfOneSize(const String& S1, const String& S2);
+}  // namespace rtl_detail
+
+// Both case mappings keep the byte length of every character: texts of
+// different lengths are never the same, which name lookups see at once.
+
 // Latin letters only.
 String UpperCase(const String& S);
 String LowerCase(const String& S);
 Integer CompareStr(const String& S1, const String& S2);
 Integer CompareText(const String& S1, const String& S2);
-bool SameText(const String& S1, const String& S2);
+inline bool SameText(const String& S1, const String& S2) {
+  return S1.size() == S2.size() && rtl_detail::SameTextOfOneSize(S1, S2);
+}
 
 // Locale-aware: Latin and Cyrillic letters (with Ё/ё).
 String AnsiUpperCase(const String& S);
 String AnsiLowerCase(const String& S);
 Integer AnsiCompareStr(const String& S1, const String& S2);
 Integer AnsiCompareText(const String& S1, const String& S2);
-bool AnsiSameText(const String& S1, const String& S2);
+inline bool AnsiSameText(const String& S1, const String& S2) {
+  return S1.size() == S2.size() && rtl_detail::AnsiSameTextOfOneSize(S1, S2);
+}
 bool AnsiSameStr(const String& S1, const String& S2);
 
 enum TReplaceFlag : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
