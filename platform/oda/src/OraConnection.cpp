@@ -53,8 +53,9 @@ TOraParamValue& OutputValue(TOraParamValues& Params, const String& Name) {
 class TSavepoint {
 public:
   explicit TSavepoint(TOraConnection& Connection)
-      : FDb(Connection.Handle()), FStatements(Connection.Statements()), FBegan(sqlite3_get_autocommit(FDb) != 0) {
-    Run(FBegan ? "BEGIN" : "SAVEPOINT ORA_CALL");
+      : FDb(Connection.Handle()), FMarks(Connection.CallMarks()), FBegan(sqlite3_get_autocommit(FDb) != 0) {
+    if (FBegan) FMarks.Begin();
+    else FMarks.Savepoint();
   }
   ~TSavepoint() {
     if (FReleased) return;
@@ -66,22 +67,14 @@ public:
     sqlite3_exec(FDb, "RELEASE ORA_CALL", nullptr, nullptr, nullptr);
   }
   void Release() {
-    if (!FBegan) Run("RELEASE ORA_CALL");
-    else if (!HasWritten(FDb)) Run("COMMIT");
+    if (!FBegan) FMarks.Release();
+    else if (!HasWritten(FDb)) FMarks.Commit();
     FReleased = true;
   }
 
 private:
-  // One of the statements every call runs: kept prepared.
-  void Run(const char* Sql) {
-    try {
-      FStatements.Prepare(Sql)->Step();
-    } catch (const EOraError& E) {
-      throw EOraError(String(Sql) + ": " + E.Message());
-    }
-  }
   sqlite3* FDb;
-  TSqliteStatementCache& FStatements;
+  TSqliteCallMarks& FMarks;
   bool FBegan;
   bool FReleased = false;
 };
@@ -283,7 +276,8 @@ private:
 
 TOraConnection::TOraConnection(sqlite3* Handle, const String& DefaultSchema)
     : FHandle(Handle), FDefaultSchema(SqlUpperName(DefaultSchema)),
-      FStatements(std::make_unique<TSqliteStatementCache>(Handle)) {
+      FStatements(std::make_unique<TSqliteStatementCache>(Handle)),
+      FCallMarks(std::make_unique<TSqliteCallMarks>(Handle)) {
   // A double-quoted name is always a name, never a string.
   sqlite3_db_config(FHandle, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int*>(nullptr));
   sqlite3_db_config(FHandle, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int*>(nullptr));
@@ -294,6 +288,7 @@ TOraConnection::TOraConnection(sqlite3* Handle, const String& DefaultSchema)
 
 TOraConnection::~TOraConnection() {
   FStatements.reset();
+  FCallMarks.reset();
   // The functions that know this object go with it.
   sqlite3_create_function_v2(FHandle, "ORA_CALL", -1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(FHandle, "ORA_USER", 0, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);

@@ -28,6 +28,14 @@ Variant OraValueFromSql(sqlite3_value* Value) {
   }
 }
 
+namespace {
+
+void ResultDateTime(sqlite3_context* Context, const TOraDateTimeChars& Date) {
+  sqlite3_result_text(Context, Date.Text, int(Date.View().size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
 void OraResultToSql(sqlite3_context* Context, const Variant& Value) {
   switch (Value.Type()) {
     case varEmpty:
@@ -43,7 +51,7 @@ void OraResultToSql(sqlite3_context* Context, const Variant& Value) {
       sqlite3_result_int(Context, Value.AsBoolean() ? 1 : 0);
       return;
     case varDate:
-      sqlite3_result_text(Context, OraDateTimeText(Value.AsDateTime()).c_str(), -1, SQLITE_TRANSIENT);
+      ResultDateTime(Context, OraDateTimeChars(Value.AsDateTime()));
       return;
     case varString:
     case varOleStr: {
@@ -114,12 +122,12 @@ TDateParts DecodeParts(TDateTime Value) {
   return {Shown.Year, Shown.Month, Shown.Day, Shown.Hour, Shown.Minute, Shown.Second};
 }
 
-String EncodeParts(const TDateParts& Parts, const String& Source) {
+TOraDateTimeChars EncodeParts(const TDateParts& Parts, std::string_view Source) {
   TDateTime Date, Time;
   if (!TryEncodeDate(Word(Parts.Year), Word(Parts.Month), Word(Parts.Day), Date) ||
       !TryEncodeTime(Word(Parts.Hour), Word(Parts.Minute), Word(Parts.Second), 0, Time))
-    throw EOraError("TO_DATE: \"" + Source + "\" is not a valid date");
-  return OraDateTimeText(Date + Time);
+    throw EOraError("TO_DATE: \"" + String(Source) + "\" is not a valid date");
+  return OraDateTimeChars(Date + Time);
 }
 
 String ToDate(const String& Text, const String& Format) {
@@ -158,7 +166,7 @@ String ToDate(const String& Text, const String& Format) {
     }
   }
   if (Pos != Text.size()) throw Mismatch();
-  return EncodeParts(Parts, Text);
+  return String(EncodeParts(Parts, Text).View());
 }
 
 String ToChar(TDateTime Value, const String& Format) {
@@ -184,13 +192,17 @@ String ToChar(TDateTime Value, const String& Format) {
   return Out;
 }
 
-String Text(sqlite3_value* Value) {
+// Valid until the value changes: the argument's own bytes.
+std::string_view TextView(sqlite3_value* Value) {
   const unsigned char* Chars = sqlite3_value_text(Value);
-  return Chars ? String(reinterpret_cast<const char*>(Chars), size_t(sqlite3_value_bytes(Value))) : String();
+  return Chars ? std::string_view(reinterpret_cast<const char*>(Chars), size_t(sqlite3_value_bytes(Value)))
+               : std::string_view();
 }
 
+String Text(sqlite3_value* Value) { return String(TextView(Value)); }
+
 bool DateArgument(sqlite3_value* Value, TDateTime& Date) {
-  return sqlite3_value_type(Value) == SQLITE_TEXT && TryOraTextToDateTime(Text(Value), Date);
+  return sqlite3_value_type(Value) == SQLITE_TEXT && TryOraTextToDateTime(TextView(Value), Date);
 }
 
 // Runs Body, turning an exception into the function's error.
@@ -208,15 +220,14 @@ void Trunc(sqlite3_context* Context, int Count, sqlite3_value** Values) {
     if (sqlite3_value_type(Values[0]) == SQLITE_NULL) return sqlite3_result_null(Context);
     TDateTime Date;
     if (DateArgument(Values[0], Date)) {
-      String Unit = Count > 1 ? SqlUpperName(Text(Values[1])) : "DD";
+      String Unit = Count > 1 ? SqlUpperName(TextView(Values[1])) : "DD";
       TDateParts Parts = DecodeParts(Date);
       Parts.Hour = Parts.Minute = Parts.Second = 0;
       if (Unit == "MM" || Unit == "MON" || Unit == "MONTH") Parts.Day = 1;
       else if (Unit == "YYYY" || Unit == "YEAR" || Unit == "YY" || Unit == "Y") Parts.Day = Parts.Month = 1;
       else if (Unit != "DD" && Unit != "DDD" && Unit != "J")
         throw EOraError("TRUNC: the date unit " + Unit + " is not supported");
-      String Result = EncodeParts(Parts, Text(Values[0]));
-      return sqlite3_result_text(Context, Result.c_str(), -1, SQLITE_TRANSIENT);
+      return ResultDateTime(Context, EncodeParts(Parts, TextView(Values[0])));
     }
     if (sqlite3_value_numeric_type(Values[0]) == SQLITE_TEXT)
       throw EOraError("TRUNC: \"" + Text(Values[0]) + "\" is neither a date nor a number");

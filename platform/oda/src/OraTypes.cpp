@@ -87,10 +87,11 @@ TOraDateTimeParts OraDateTimeParts(TDateTime Value) {
   return Parts;
 }
 
-String OraDateTimeText(TDateTime Value) {
+TOraDateTimeChars OraDateTimeChars(TDateTime Value) {
   const TOraDateTimeParts Parts = OraDateTimeParts(Value);
-  char Text[] = "0000-00-00 00:00:00";
-  auto Put = [&Text](size_t End, unsigned Number) {
+  TOraDateTimeChars Chars = {"0000-00-00 00:00:00"};
+  char* Text = Chars.Text;
+  auto Put = [Text](size_t End, unsigned Number) {
     for (size_t I = End; Number; Number /= 10) Text[--I] = char('0' + Number % 10);
   };
   Put(4, Parts.Year);
@@ -99,8 +100,10 @@ String OraDateTimeText(TDateTime Value) {
   Put(13, Parts.Hour);
   Put(16, Parts.Minute);
   Put(19, Parts.Second);
-  return String(Text, sizeof Text - 1);
+  return Chars;
 }
+
+String OraDateTimeText(TDateTime Value) { return String(OraDateTimeChars(Value).View()); }
 
 bool TryOraTextToDateTime(std::string_view Text, TDateTime& Value) {
   auto Number = [&](size_t From, size_t Count, Word& Out) {

@@ -56,6 +56,8 @@ void TSqliteStatement::Fail() const {
   throw EOraError(Message);
 }
 
+String TSqliteStatement::Sql() const { return FHandle ? String(sqlite3_sql(FHandle)) : String(); }
+
 bool TSqliteStatement::ReadOnly() const { return sqlite3_stmt_readonly(FHandle) != 0; }
 
 Integer TSqliteStatement::ParamCount() const { return sqlite3_bind_parameter_count(FHandle); }
@@ -73,10 +75,11 @@ void BindOraValue(sqlite3_stmt* Statement, Integer Index, const Variant& Value) 
     case varCurrency:
       sqlite3_bind_double(Statement, Index, Value.AsDouble());
       return;
-    case varDate:
-      sqlite3_bind_text(Statement, Index, OraDateTimeText(Value.AsDateTime()).c_str(), -1,
-                        SQLITE_TRANSIENT);
+    case varDate: {
+      TOraDateTimeChars Date = OraDateTimeChars(Value.AsDateTime());
+      sqlite3_bind_text(Statement, Index, Date.Text, int(Date.View().size()), SQLITE_TRANSIENT);
       return;
+    }
     case varBoolean:
       sqlite3_bind_int(Statement, Index, Value.AsBoolean() ? 1 : 0);
       return;

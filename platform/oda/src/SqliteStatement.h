@@ -22,6 +22,8 @@ public:
   TSqliteStatement& operator=(const TSqliteStatement&) = delete;
 
   bool Empty() const { return FHandle == nullptr; }
+  // The text of the statement, as prepared.
+  String Sql() const;
   bool ReadOnly() const;
   // The statement creates, drops or alters schema objects, or attaches or
   // detaches a database.

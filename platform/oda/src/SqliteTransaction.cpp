@@ -34,3 +34,17 @@ String DriverErrorMessage(sqlite3* Db) {
     return "another console is writing to the database; try again when it has finished";
   return sqlite3_errmsg(Db);
 }
+
+TSqliteCallMarks::TSqliteCallMarks(sqlite3* Db)
+    : FBegin(Db, "BEGIN"), FCommit(Db, "COMMIT"), FSavepoint(Db, "SAVEPOINT ORA_CALL"),
+      FRelease(Db, "RELEASE ORA_CALL") {}
+
+void TSqliteCallMarks::Run(TSqliteStatement& Statement) {
+  try {
+    Statement.Step();
+    Statement.Reset();
+  } catch (const EOraError& E) {
+    Statement.Reset();
+    throw EOraError(Statement.Sql() + ": " + E.Message());
+  }
+}

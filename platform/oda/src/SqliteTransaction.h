@@ -4,6 +4,7 @@
 // holds no lock between statements, so it never keeps another one from
 // committing, and its own first write waits for another's transaction (the
 // busy timeout) instead of failing at once.
+#include "SqliteStatement.h"
 #include "rtl/Types.h"
 
 struct sqlite3;
@@ -19,3 +20,21 @@ void EndReadOnlyTransaction(sqlite3* Db);
 bool DatabaseLocked(sqlite3* Db);
 // The last error as the layer reports it.
 String DriverErrorMessage(sqlite3* Db);
+
+// The statements that mark where a routine call begins and ends, prepared
+// once for the connection's life: they name no table, so no schema change
+// touches them. A failed one is reset and raises EOraError naming it.
+class TSqliteCallMarks {
+public:
+  explicit TSqliteCallMarks(sqlite3* Db);
+
+  void Begin() { Run(FBegin); }
+  void Commit() { Run(FCommit); }
+  void Savepoint() { Run(FSavepoint); }
+  void Release() { Run(FRelease); }
+
+private:
+  static void Run(TSqliteStatement& Statement);
+
+  TSqliteStatement FBegin, FCommit, FSavepoint, FRelease;
+};

@@ -24,6 +24,7 @@ struct sqlite3;
 struct sqlite3_context;
 struct sqlite3_value;
 class TSqliteStatementCache;
+class TSqliteCallMarks;
 struct TOraBlock;
 
 // One parameter of a command: filled by the caller before a run; OUT values
@@ -80,6 +81,8 @@ public:
   // The statements the connection prepared, kept for running again (the
   // layer's own; SqliteStatementCache.h).
   TSqliteStatementCache& Statements() const { return *FStatements; }
+  // The statements that begin and end a routine call (SqliteTransaction.h).
+  TSqliteCallMarks& CallMarks() const { return *FCallMarks; }
 
   // Translates and prepares an Oracle statement or block; raises EOraError
   // for a statement that does not translate or prepare and for an unknown
@@ -122,6 +125,7 @@ private:
   sqlite3* FHandle;
   String FDefaultSchema;
   std::unique_ptr<TSqliteStatementCache> FStatements;
+  std::unique_ptr<TSqliteCallMarks> FCallMarks;
   std::map<String, TOraRoutine> FRoutines;  // by the name as called
   // The blocks parsed, by their text: a block sent again is not parsed again.
   static constexpr size_t BlockCacheCapacity = 64;

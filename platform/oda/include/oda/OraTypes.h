@@ -38,6 +38,12 @@ struct TOraDateTimeParts {
 TOraDateTimeParts OraDateTimeParts(TDateTime Value);
 // The stored form of a date-time, to the second: "YYYY-MM-DD HH:MM:SS".
 String OraDateTimeText(TDateTime Value);
+// The same text in a buffer of its own, for a value passed on at once.
+struct TOraDateTimeChars {
+  char Text[20];
+  std::string_view View() const { return {Text, sizeof Text - 1}; }
+};
+TOraDateTimeChars OraDateTimeChars(TDateTime Value);
 // Reads "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS".
 bool TryOraTextToDateTime(std::string_view Text, TDateTime& Value);
 
