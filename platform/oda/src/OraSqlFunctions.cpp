@@ -122,12 +122,12 @@ TDateParts DecodeParts(TDateTime Value) {
   return {Shown.Year, Shown.Month, Shown.Day, Shown.Hour, Shown.Minute, Shown.Second};
 }
 
-TOraDateTimeChars EncodeParts(const TDateParts& Parts, std::string_view Source) {
+String EncodeParts(const TDateParts& Parts, const String& Source) {
   TDateTime Date, Time;
   if (!TryEncodeDate(Word(Parts.Year), Word(Parts.Month), Word(Parts.Day), Date) ||
       !TryEncodeTime(Word(Parts.Hour), Word(Parts.Minute), Word(Parts.Second), 0, Time))
-    throw EOraError("TO_DATE: \"" + String(Source) + "\" is not a valid date");
-  return OraDateTimeChars(Date + Time);
+    throw EOraError("TO_DATE: \"" + Source + "\" is not a valid date");
+  return OraDateTimeText(Date + Time);
 }
 
 String ToDate(const String& Text, const String& Format) {
@@ -166,7 +166,7 @@ String ToDate(const String& Text, const String& Format) {
     }
   }
   if (Pos != Text.size()) throw Mismatch();
-  return String(EncodeParts(Parts, Text).View());
+  return EncodeParts(Parts, Text);
 }
 
 String ToChar(TDateTime Value, const String& Format) {
@@ -220,14 +220,17 @@ void Trunc(sqlite3_context* Context, int Count, sqlite3_value** Values) {
     if (sqlite3_value_type(Values[0]) == SQLITE_NULL) return sqlite3_result_null(Context);
     TDateTime Date;
     if (DateArgument(Values[0], Date)) {
+      // A valid stored date keeps its text up to the unit; the rest is of
+      // the unit's first moment.
       String Unit = Count > 1 ? SqlUpperName(TextView(Values[1])) : "DD";
-      TDateParts Parts = DecodeParts(Date);
-      Parts.Hour = Parts.Minute = Parts.Second = 0;
-      if (Unit == "MM" || Unit == "MON" || Unit == "MONTH") Parts.Day = 1;
-      else if (Unit == "YYYY" || Unit == "YEAR" || Unit == "YY" || Unit == "Y") Parts.Day = Parts.Month = 1;
+      size_t Kept = 10;  // "YYYY-MM-DD"
+      if (Unit == "MM" || Unit == "MON" || Unit == "MONTH") Kept = 8;
+      else if (Unit == "YYYY" || Unit == "YEAR" || Unit == "YY" || Unit == "Y") Kept = 5;
       else if (Unit != "DD" && Unit != "DDD" && Unit != "J")
         throw EOraError("TRUNC: the date unit " + Unit + " is not supported");
-      return ResultDateTime(Context, EncodeParts(Parts, TextView(Values[0])));
+      TOraDateTimeChars Result = {"0000-01-01 00:00:00"};
+      TextView(Values[0]).copy(Result.Text, Kept);
+      return ResultDateTime(Context, Result);
     }
     if (sqlite3_value_numeric_type(Values[0]) == SQLITE_TEXT)
       throw EOraError("TRUNC: \"" + Text(Values[0]) + "\" is neither a date nor a number");
