@@ -394,7 +394,9 @@ constexpr size_t BookmarkSize = 12;
 
 TDataSet::TDataSet(TComponent* AOwner)
     : TComponent(AOwner), FRowBlocks(std::make_unique<TRowBlocks>()),
-      FFilterExpr(std::make_unique<TFilterExpr>(String())) {}
+      FFilterExpr(std::make_unique<TFilterExpr>(String())) {
+  KeepBaseNotification();
+}
 
 TDataSet::~TDataSet() {
   CloseDataSet(false);

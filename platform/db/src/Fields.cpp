@@ -65,7 +65,9 @@ Variant FitText(std::string_view Text, Integer Size) {
 // --- TField ---------------------------------------------------------------
 
 TField::TField(TComponent* AOwner, TFieldType DataType, Integer Size, unsigned Offers)
-    : TComponent(AOwner), FDataType(DataType), FSize(Size), FOffers(Offers) {}
+    : TComponent(AOwner), FDataType(DataType), FSize(Size), FOffers(Offers) {
+  KeepBaseNotification();
+}
 
 TField::~TField() {
   if (FDataSet) FDataSet->FieldDestroyed(this);

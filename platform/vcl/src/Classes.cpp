@@ -87,7 +87,9 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 }
 
 void TComponent::Detach(TComponent* AComponent) {
-  Erase(FComponents, AComponent);
+  // Components mostly leave in the reverse order they joined.
+  auto Last = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+  if (Last != FComponents.rend()) FComponents.erase(std::next(Last).base());
   AComponent->FOwner = nullptr;
 }
 
@@ -130,7 +132,8 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   // From the end, re-checking the bound: a handler may free components.
   Integer I = ComponentCount() - 1;
   while (I >= 0) {
-    FComponents[I]->Notification(AComponent, Operation);
+    TComponent* Owned = FComponents[I];
+    if (!Owned->HasNothingToHear()) Owned->Notification(AComponent, Operation);
     I = std::min(I - 1, ComponentCount() - 1);
   }
 }
