@@ -6,6 +6,7 @@
 TOraCursor::TOraCursor(std::shared_ptr<TSqliteStatement> Statement) : FStatement(std::move(Statement)) {
   // The first row is read now, so untyped columns take its value types.
   FHasRow = FStatement->Step();
+  FColumns.reserve(size_t(FStatement->ColumnCount()));
   for (Integer I = 0; I < FStatement->ColumnCount(); ++I) {
     TOraTypeInfo Type = FStatement->DeclaredType(I);
     if (Type.DataType == TOraDataType::Unknown)

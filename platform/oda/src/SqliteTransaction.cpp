@@ -13,11 +13,8 @@ void Exec(sqlite3* Db, const char* Sql) {
 
 }  // namespace
 
-bool HasWritten(sqlite3* Db) {
-  for (int I = 0; const char* Schema = sqlite3_db_name(Db, I); ++I)
-    if (sqlite3_txn_state(Db, Schema) == SQLITE_TXN_WRITE) return true;
-  return false;
-}
+// Without a schema the driver answers the highest state of them all.
+bool HasWritten(sqlite3* Db) { return sqlite3_txn_state(Db, nullptr) == SQLITE_TXN_WRITE; }
 
 void BeginWriteTransaction(sqlite3* Db) {
   if (sqlite3_get_autocommit(Db)) Exec(Db, "BEGIN");
