@@ -133,10 +133,8 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   Integer I = ComponentCount() - 1;
   while (I >= 0) {
     TComponent* Owned = FComponents[I];
-    if (!Owned->FBaseNotification || !Owned->FComponents.empty())
-      Owned->Notification(AComponent, Operation);
-    else if (Operation == opRemove && !Owned->FFreeNotifies.empty())  // both sides list a pair
-      Owned->RemoveFreeNotification(AComponent);
+    if (!Owned->FBaseNotification || !Owned->FComponents.empty()) Owned->Notification(AComponent, Operation);
+    else if (Operation == opRemove) Owned->RemoveFreeNotification(AComponent);
     I = std::min(I - 1, ComponentCount() - 1);
   }
 }
