@@ -29,7 +29,7 @@ bool TDataLink::Active() const {
   return FDataSource && FDataSource->Enabled() && DataSet() && DataSet()->Active();
 }
 
-TDataSource::TDataSource(TComponent* AOwner) : TComponent(AOwner) { KeepBaseNotification(); }
+TDataSource::TDataSource(TComponent* AOwner) : TComponent(AOwner) {}
 
 TDataSource::~TDataSource() {
   if (FDataSet) Erase(FDataSet->FDataSources, this);

@@ -133,8 +133,7 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   Integer I = ComponentCount() - 1;
   while (I >= 0) {
     TComponent* Owned = FComponents[I];
-    if (!Owned->FBaseNotification || !Owned->FComponents.empty()) Owned->Notification(AComponent, Operation);
-    else if (Operation == opRemove) Owned->RemoveFreeNotification(AComponent);
+    if (!Owned->HasNothingToHear()) Owned->Notification(AComponent, Operation);
     I = std::min(I - 1, ComponentCount() - 1);
   }
 }

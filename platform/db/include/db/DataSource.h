@@ -53,13 +53,6 @@ public:
   // The data set's state, dsInactive without one.
   TDataSetState State() const { return FDataSet ? FDataSet->State() : dsInactive; }
 
-protected:
-  // A source hears of its data set through the set itself, not through
-  // notifications (Classes.h).
-  void Notification(TComponent* AComponent, TOperation Operation) final {
-    TComponent::Notification(AComponent, Operation);
-  }
-
 private:
   friend class TDataSet;
   friend class TDataLink;
