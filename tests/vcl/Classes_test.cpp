@@ -61,27 +61,6 @@ TEST(TComponent, DestroyedComponentLeavesItsOwnerWhoTellsTheOthers) {
   EXPECT_EQ(Owner.Components(0), C);
 }
 
-// A component that keeps the base notification, as fields and data sets do.
-class TQuiet final : public TComponent {
-public:
-  explicit TQuiet(TComponent* AOwner) : TComponent(AOwner) { KeepBaseNotification(); }
-};
-
-TEST(TComponent, QuietComponentPassesNotificationsOnToWhatItOwns) {
-  TLog Log;
-  TWatched Owner(nullptr, "Owner", Log);
-  auto* Quiet = new TQuiet(&Owner);
-  new TWatched(Quiet, "Inner", Log);
-  new TQuiet(&Owner);
-  auto* Target = new TWatched(&Owner, "Target", Log);
-  Log.clear();
-  Owner.InsertComponent(new TWatched(nullptr, "X", Log));
-  EXPECT_EQ(Log, (TLog{"X +X", "Target +X", "Inner +X", "Owner +X"}));
-  Log.clear();
-  delete Target;
-  EXPECT_EQ(Log, (TLog{"~Target", "X -Target", "Inner -Target", "Owner -Target"}));
-}
-
 TEST(TComponent, FreeNotificationTellsBothSidesOnce) {
   TLog Log;
   auto* Tracked = new TWatched(nullptr, "Tracked", Log);

@@ -394,9 +394,7 @@ constexpr size_t BookmarkSize = 12;
 
 TDataSet::TDataSet(TComponent* AOwner)
     : TComponent(AOwner), FRowBlocks(std::make_unique<TRowBlocks>()),
-      FFilterExpr(std::make_unique<TFilterExpr>(String())) {
-  KeepBaseNotification();
-}
+      FFilterExpr(std::make_unique<TFilterExpr>(String())) {}
 
 TDataSet::~TDataSet() {
   CloseDataSet(false);

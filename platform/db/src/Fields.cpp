@@ -65,9 +65,7 @@ Variant FitText(std::string_view Text, Integer Size) {
 // --- TField ---------------------------------------------------------------
 
 TField::TField(TComponent* AOwner, TFieldType DataType, Integer Size, unsigned Offers)
-    : TComponent(AOwner), FDataType(DataType), FSize(Size), FOffers(Offers) {
-  KeepBaseNotification();
-}
+    : TComponent(AOwner), FDataType(DataType), FSize(Size), FOffers(Offers) {}
 
 TField::~TField() {
   if (FDataSet) FDataSet->FieldDestroyed(this);

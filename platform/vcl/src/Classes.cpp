@@ -87,9 +87,7 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 }
 
 void TComponent::Detach(TComponent* AComponent) {
-  // Components mostly leave in the reverse order they joined.
-  auto Last = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
-  if (Last != FComponents.rend()) FComponents.erase(std::next(Last).base());
+  Erase(FComponents, AComponent);
   AComponent->FOwner = nullptr;
 }
 
@@ -132,8 +130,7 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   // From the end, re-checking the bound: a handler may free components.
   Integer I = ComponentCount() - 1;
   while (I >= 0) {
-    TComponent* Owned = FComponents[I];
-    if (!Owned->HasNothingToHear()) Owned->Notification(AComponent, Operation);
+    FComponents[I]->Notification(AComponent, Operation);
     I = std::min(I - 1, ComponentCount() - 1);
   }
 }

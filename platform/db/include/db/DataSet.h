@@ -179,12 +179,6 @@ public:
   TDataSetNotifyEvent OnCalcFields;
 
 protected:
-  // Nothing in a data set listens to other components: it is spared being
-  // told of the fields that come and go beside it (Classes.h).
-  void Notification(TComponent* AComponent, TOperation Operation) final {
-    TComponent::Notification(AComponent, Operation);
-  }
-
   // --- the row source -----------------------------------------------------
   // Open calls InternalInitFieldDefs to have FieldDefs describe the columns
   // of the rows; then the data set makes a field per definition (when it has

@@ -132,11 +132,6 @@ protected:
   // The conversions a kind offers besides text, for reading and writing alike.
   enum TAccess : unsigned { acInteger = 1, acFloat = 2, acBoolean = 4, acDateTime = 8 };
   TField(TComponent* AOwner, TFieldType DataType, Integer Size, unsigned Offers);
-  // Fields come and go with every open and close: nothing in them listens
-  // to other components, so they are spared being told (Classes.h).
-  void Notification(TComponent* AComponent, TOperation Operation) final {
-    TComponent::Notification(AComponent, Operation);
-  }
 
   // The kinds override the conversions they offer; the stored value is
   // never Null here.

@@ -98,10 +98,6 @@ protected:
   // this one asked to be told. The base passes it on to the owned
   // components and forgets a component that goes.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
-  // For a class that keeps the base Notification, sealed with final: told
-  // about another component while it owns and watches none, it has nothing
-  // to do, so it is not told.
-  void KeepBaseNotification() { FBaseNotification = true; }
   // csDesigning for this component and those it owns.
   void SetDesigning(bool Value);
   // csLoading while the component is being built from its description.
@@ -111,13 +107,11 @@ protected:
 private:
   void ValidateName(TComponent* Owner, const String& NewName, const TComponent* Except) const;
   void Detach(TComponent* AComponent);
-  bool HasNothingToHear() const { return FBaseNotification && FComponents.empty() && FFreeNotifies.empty(); }
 
   TComponent* FOwner = nullptr;
   String FName;
   Integer FTag = 0;
   TComponentState FComponentState;
-  bool FBaseNotification = false;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
 };
