@@ -87,7 +87,9 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 }
 
 void TComponent::Detach(TComponent* AComponent) {
-  Erase(FComponents, AComponent);
+  // Components mostly leave in the reverse order they joined.
+  auto Last = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+  if (Last != FComponents.rend()) FComponents.erase(std::next(Last).base());
   AComponent->FOwner = nullptr;
 }
 
