@@ -291,10 +291,14 @@ std::vector<TCellArea> TWorksheet::MergesIntersecting(const TCellArea& Area) con
 }
 
 void TWorksheet::AddMerge(const TCellArea& Area) {
-  FMerges.emplace(std::make_pair(Area.Top, Area.Left), Area);
+  // Areas are mostly added below the others, where a hint at the end
+  // places them without a search of the tree.
+  FMerges.emplace_hint(FMerges.end(), std::make_pair(Area.Top, Area.Left), Area);
   FTallestMerge = std::max(FTallestMerge, Area.RowCount());
-  ++FMergeBottoms[Area.Bottom];
-  ++FMergeRights[Area.Right];
+  for (auto [Ends, Line] : {std::pair{&FMergeBottoms, Area.Bottom}, {&FMergeRights, Area.Right}}) {
+    if (!Ends->empty() && Ends->rbegin()->first == Line) ++Ends->rbegin()->second;
+    else ++Ends->try_emplace(Ends->end(), Line, 0)->second;
+  }
 }
 
 void TWorksheet::EraseMerge(const TCellArea& Area) {
