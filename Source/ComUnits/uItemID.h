@@ -99,7 +99,7 @@ public:
 private:
   // A value is inserted among the few recent ones; the many settled ones
   // move once for every RecentLimit values added, not once for each.
-  static constexpr size_t RecentLimit = 128;
+  static constexpr size_t RecentLimit = 512;
 
   void Grow();
   void SetCapacity(Integer NewCapacity);

@@ -331,18 +331,18 @@ TEST(CardinalList, ManyValuesInAnyOrderStaySortedAndEachIsFoundWhereItStands) {
   // take in batches of them many times.
   TCardinalList List;
   std::vector<Cardinal> Added;
-  for (Cardinal I = 0; I < 3000; ++I) {
-    const Cardinal Value = (I % 1000 + 1) * 2654435761u;
+  for (Cardinal I = 0; I < 5000; ++I) {
+    const Cardinal Value = (I % 2000 + 1) * 2654435761u;
     bool Found;
     const Integer Index = List.Add(Value, Found);
-    EXPECT_EQ(Found, I >= 1000) << I;
+    EXPECT_EQ(Found, I >= 2000) << I;
     if (!Found) Added.insert(std::lower_bound(Added.begin(), Added.end(), Value), Value);
     ASSERT_EQ(Index, std::lower_bound(Added.begin(), Added.end(), Value) - Added.begin()) << I;
     if (I % 397 == 0) {
       EXPECT_EQ(List.Items(Index), Value) << I;
     }
   }
-  ASSERT_EQ(List.Count(), 1000);
+  ASSERT_EQ(List.Count(), 2000);
   for (Integer I = 0; I < List.Count(); ++I) {
     ASSERT_EQ(List.Items(I), Added[I]) << I;
     Integer Index = -1;
