@@ -423,10 +423,8 @@ void TWorksheet::CopyRows(const TWorksheet& Source, Integer FirstRow, Integer La
   std::vector<TRowData> Rows(Count);
   for (Integer I = 0; I < Count; ++I)
     if (const TRowData* Row = Source.HeldRow(FirstRow + I)) Rows[I] = *Row;
-  std::vector<TCellArea> Merges;
-  for (const TCellArea& Area :
-       Source.MergesIntersecting({FirstRow, 1, LastRow, MaxColumns}))
-    if (Area.Top >= FirstRow && Area.Bottom <= LastRow) Merges.push_back(Area);
+  std::vector<TCellArea> Merges = Source.MergesIntersecting({FirstRow, 1, LastRow, MaxColumns});
+  std::erase_if(Merges, [&](const TCellArea& Area) { return Area.Top < FirstRow || Area.Bottom > LastRow; });
 
   for (TRowData& Row : Rows)
     for (TCell& Cell : Row.Cells)
