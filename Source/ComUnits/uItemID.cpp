@@ -95,24 +95,22 @@ String TDBItemList::GetAllText() const { return TranslateAplText(rstrAll); }
 
 // ---- TCardinalList ----
 
+namespace {
+
+// Where Value is or belongs among Count ascending values.
+Integer PositionOf(const Cardinal* Values, size_t Count, Cardinal Value, bool& Found) {
+  const Cardinal* At = std::lower_bound(Values, Values + Count, Value);
+  Found = At != Values + Count && *At == Value;
+  return static_cast<Integer>(At - Values);
+}
+
+}  // namespace
+
 bool TCardinalList::Find(Cardinal Value, Integer& Index) const {
-  bool Found = false;
-  Integer Lo = 0;
-  Integer Hi = FCount - 1;
-  while (Lo <= Hi) {
-    const Integer Mid = (Lo + Hi) / 2;
-    if (FItems[Mid] < Value) {
-      Lo = Mid + 1;
-    } else {
-      Hi = Mid - 1;
-      if (FItems[Mid] == Value) {
-        Found = true;
-        Lo = Mid;
-      }
-    }
-  }
-  Index = Lo;
-  return Found;
+  bool InSettled, InRecent;
+  Index = PositionOf(FItems.data(), SettledCount(), Value, InSettled) +
+          PositionOf(FRecent.data(), FRecent.size(), Value, InRecent);
+  return InSettled || InRecent;
 }
 
 Integer TCardinalList::Add(Cardinal Value, bool& Found) {
@@ -120,22 +118,39 @@ Integer TCardinalList::Add(Cardinal Value, bool& Found) {
   Found = Find(Value, Index);
   if (!Found) {
     if (FCount == Capacity()) Grow();
-    std::copy_backward(FItems.begin() + Index, FItems.begin() + FCount,
-                       FItems.begin() + FCount + 1);
-    FItems[Index] = Value;
+    bool Known;
+    FRecent.insert(FRecent.begin() + PositionOf(FRecent.data(), FRecent.size(), Value, Known), Value);
     ++FCount;
+    if (FRecent.size() == RecentLimit) Settle();
   }
   return Index;
 }
 
+void TCardinalList::Settle() const {
+  // Merged from the back, into the room the capacity keeps after the settled values.
+  size_t Settled = SettledCount(), Recent = FRecent.size();
+  while (Recent > 0) {
+    if (Settled > 0 && FItems[Settled - 1] > FRecent[Recent - 1]) {
+      FItems[Settled + Recent - 1] = FItems[Settled - 1];
+      --Settled;
+    } else {
+      FItems[Settled + Recent - 1] = FRecent[Recent - 1];
+      --Recent;
+    }
+  }
+  FRecent.clear();
+}
+
 void TCardinalList::Clear() {
   FCount = 0;
+  FRecent.clear();
   if (Capacity() != 0) SetCapacity(0);
 }
 
 Cardinal TCardinalList::Items(Integer Index) const {
   if (Index < 0 || Index >= FCount)
     throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  Settle();
   return FItems[Index];
 }
 

@@ -97,11 +97,20 @@ public:
   Cardinal Items(Integer Index) const;
 
 private:
+  // A value is inserted among the few recent ones; the many settled ones
+  // move once for every RecentLimit values added, not once for each.
+  static constexpr size_t RecentLimit = 512;
+
   void Grow();
   void SetCapacity(Integer NewCapacity);
+  size_t SettledCount() const { return static_cast<size_t>(FCount) - FRecent.size(); }
+  // Merges the recent values in among the settled ones.
+  void Settle() const;
 
-  // Capacity values, of which the first FCount are in use.
-  std::vector<Cardinal> FItems;
+  // Capacity values, of which the first SettledCount() are the settled ones, ascending.
+  mutable std::vector<Cardinal> FItems;
+  // The values added since the last settling, ascending.
+  mutable std::vector<Cardinal> FRecent;
   Integer FCount = 0;
 };
 

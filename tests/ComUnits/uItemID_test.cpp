@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "Tarnwell/Ucomresources.h"
 #include "rtl/Exceptions.h"
@@ -322,6 +324,34 @@ TEST(CardinalList, FindAnswersThePositionOrWhereTheValueBelongs) {
   Integer Index = -1;
   EXPECT_FALSE(TCardinalList().Find(7, Index));
   EXPECT_EQ(Index, 0);
+}
+
+TEST(CardinalList, ManyValuesInAnyOrderStaySortedAndEachIsFoundWhereItStands) {
+  // Enough values, in scattered order and with repeats, for the list to
+  // take in batches of them many times.
+  TCardinalList List;
+  std::vector<Cardinal> Added;
+  for (Cardinal I = 0; I < 5000; ++I) {
+    const Cardinal Value = (I % 2000 + 1) * 2654435761u;
+    bool Found;
+    const Integer Index = List.Add(Value, Found);
+    EXPECT_EQ(Found, I >= 2000) << I;
+    if (!Found) Added.insert(std::lower_bound(Added.begin(), Added.end(), Value), Value);
+    ASSERT_EQ(Index, std::lower_bound(Added.begin(), Added.end(), Value) - Added.begin()) << I;
+    if (I % 397 == 0) {
+      EXPECT_EQ(List.Items(Index), Value) << I;
+    }
+  }
+  ASSERT_EQ(List.Count(), 2000);
+  for (Integer I = 0; I < List.Count(); ++I) {
+    ASSERT_EQ(List.Items(I), Added[I]) << I;
+    Integer Index = -1;
+    EXPECT_TRUE(List.Find(Added[I], Index));
+    EXPECT_EQ(Index, I);
+  }
+  Integer Index = -1;
+  EXPECT_FALSE(List.Find(Added.back() + 1, Index));
+  EXPECT_EQ(Index, List.Count());
 }
 
 TEST(CardinalList, StorageGrowsByFourThenSixteenThenAQuarter) {

@@ -553,7 +553,7 @@ String FormatText(const String& Text, const std::vector<TSection>& Sections) {
 
 }  // namespace
 
-String FormatCellValue(const TCellValue& Value, const String& FormatCode, bool Date1904) {
+String FormatCellValue(TCellValue Value, const String& FormatCode, bool Date1904) {
   switch (Value.Kind) {
     case TCellKind::Empty:
     case TCellKind::Formula: return String();
@@ -562,7 +562,7 @@ String FormatCellValue(const TCellValue& Value, const String& FormatCode, bool D
     case TCellKind::Text:
       // A format without an @ or a fourth section shows a text as it is,
       // as most cells' formats do: those are not read.
-      if (FormatCode.find_first_of("@;") == String::npos) return Value.Text;
+      if (FormatCode.find_first_of("@;") == String::npos) return std::move(Value.Text);
       return FormatText(Value.Text, Tokenize(FormatCode));
     case TCellKind::Number:
       if (!std::isfinite(Value.Number)) return "#NUM!";

@@ -291,10 +291,14 @@ std::vector<TCellArea> TWorksheet::MergesIntersecting(const TCellArea& Area) con
 }
 
 void TWorksheet::AddMerge(const TCellArea& Area) {
-  FMerges.emplace(std::make_pair(Area.Top, Area.Left), Area);
+  // Areas are mostly added below the others, where a hint at the end
+  // places them without a search of the tree.
+  FMerges.emplace_hint(FMerges.end(), std::make_pair(Area.Top, Area.Left), Area);
   FTallestMerge = std::max(FTallestMerge, Area.RowCount());
-  ++FMergeBottoms[Area.Bottom];
-  ++FMergeRights[Area.Right];
+  for (auto [Ends, Line] : {std::pair{&FMergeBottoms, Area.Bottom}, {&FMergeRights, Area.Right}}) {
+    if (!Ends->empty() && Ends->rbegin()->first == Line) ++Ends->rbegin()->second;
+    else ++Ends->try_emplace(Ends->end(), Line, 0)->second;
+  }
 }
 
 void TWorksheet::EraseMerge(const TCellArea& Area) {
@@ -419,10 +423,8 @@ void TWorksheet::CopyRows(const TWorksheet& Source, Integer FirstRow, Integer La
   std::vector<TRowData> Rows(Count);
   for (Integer I = 0; I < Count; ++I)
     if (const TRowData* Row = Source.HeldRow(FirstRow + I)) Rows[I] = *Row;
-  std::vector<TCellArea> Merges;
-  for (const TCellArea& Area :
-       Source.MergesIntersecting({FirstRow, 1, LastRow, MaxColumns}))
-    if (Area.Top >= FirstRow && Area.Bottom <= LastRow) Merges.push_back(Area);
+  std::vector<TCellArea> Merges = Source.MergesIntersecting({FirstRow, 1, LastRow, MaxColumns});
+  std::erase_if(Merges, [&](const TCellArea& Area) { return Area.Top < FirstRow || Area.Bottom > LastRow; });
 
   for (TRowData& Row : Rows)
     for (TCell& Cell : Row.Cells)

@@ -11,7 +11,8 @@
 #include "exl/Workbook.h"
 #include "rtl/DateTime.h"
 
-String FormatCellValue(const TCellValue& Value, const String& FormatCode, bool Date1904 = false);
+// Takes Value by value: a text shown as it is moves out of it.
+String FormatCellValue(TCellValue Value, const String& FormatCode, bool Date1904 = false);
 // The format shows a date or a time.
 bool IsDateFormat(const String& FormatCode);
 
