@@ -102,20 +102,14 @@ double FittedRowHeight(const TWorksheet& Sheet, Integer Row, TTextMeasurer& Meas
   Integer DigitWidth = DigitWidthOf(Sheet.Workbook(), Measurer);
   Integer Pixels = 0;
   std::span<const TCell> Cells = Sheet.RowCells(Row);
-  // The row's merged areas, found once and put left to right: they do not
-  // overlap, so one pass over them follows the cells.
-  std::vector<TCellArea> Merges = Sheet.MergesIntersecting({Row, 1, Row, MaxColumns});
-  std::sort(Merges.begin(), Merges.end(), [](const TCellArea& A, const TCellArea& B) { return A.Left < B.Left; });
-  auto Merge = Merges.begin();
   for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col) {
     if (Cells[Col - 1].Kind() == TCellKind::Empty) continue;
     TCellArea Area = TCellArea::Cell(Row, Col);
-    while (Merge != Merges.end() && Merge->Right < Col) ++Merge;
-    if (Merge != Merges.end() && Merge->Left <= Col) {
-      if (Merge->RowCount() > 1) continue;
-      Area = *Merge;
+    if (std::optional<TCellArea> Merged = Sheet.MergedAreaAt(Row, Col)) {
+      if (Merged->RowCount() > 1) continue;
+      Area = *Merged;
     }
-    const TCellStyle& Style = Sheet.Workbook().Style(Cells[Col - 1].Style());
+    const TCellStyle& Style = Sheet.Style(Row, Col);
     Integer Lines = 1;
     if (Style.WrapText) {
       double Width = AreaPixelWidth(Sheet, Area, DigitWidth) - CellPadding;

@@ -2,20 +2,16 @@
 
 #include <list>
 #include <unordered_map>
-#include <vector>
 
 // The statements kept, most recently returned first, and their index by
-// the text they were prepared from: one statement per text. A statement
-// taken off leaves its list and index nodes behind for the next one put
-// back, so that a call that takes and returns its statements allocates
-// nothing.
+// the text they were prepared from: one statement per text.
 class TSqliteStatementShelf {
 public:
   explicit TSqliteStatementShelf(size_t Capacity) : FCapacity(Capacity) {}
 
   struct TKept {
     String Sql;
-    size_t Hash = 0;  // of Sql, worked out once when it was first prepared
+    size_t Hash = 0;  // of Sql, from the lookup that took it
     size_t Used = 0;
     std::unique_ptr<TSqliteStatement> Statement;
   };
@@ -26,20 +22,15 @@ public:
     auto Found = FIndex.find(TKey{Sql, Hash});
     if (Found == FIndex.end()) return false;
     auto Entry = Found->second;
-    FSpareIndex.emplace_back();  // the one step that can fail, before any change
-    FSpareIndex.back() = FIndex.extract(Found);
+    FIndex.erase(Found);
     Kept = std::move(*Entry);
-    FSpare.splice(FSpare.begin(), FKept, Entry);
+    FKept.erase(Entry);
     return true;
   }
 
   void Put(TKept Kept) {
-    if (FSpare.empty()) FKept.push_front(std::move(Kept));
-    else {
-      FKept.splice(FKept.begin(), FSpare, FSpare.begin());
-      FKept.front() = std::move(Kept);
-    }
-    if (!Index(KeyOf(FKept.front()), FKept.begin())) {
+    FKept.push_front(std::move(Kept));
+    if (!FIndex.emplace(KeyOf(FKept.front()), FKept.begin()).second) {
       FKept.pop_front();  // one of the same text is kept already
       return;
     }
@@ -51,8 +42,6 @@ public:
   void Clear() {
     FIndex.clear();
     FKept.clear();
-    FSpareIndex.clear();
-    FSpare.clear();
   }
   // After a schema change nothing prepared before it is kept, not even a
   // statement that was in use meanwhile.
@@ -64,7 +53,7 @@ public:
   size_t Count() const { return FKept.size(); }
 
 private:
-  // A text with its hash: the long texts of routine bodies are hashed once.
+  // A text with its hash: a statement put back is not hashed again.
   struct TKey {
     std::string_view Sql;
     size_t Hash;
@@ -74,27 +63,11 @@ private:
     size_t operator()(const TKey& Key) const { return Key.Hash; }
   };
   static TKey KeyOf(const TKept& Kept) { return {Kept.Sql, Kept.Hash}; }
-  using TIndex = std::unordered_map<TKey, std::list<TKept>::iterator, TKeyHash>;
-
-  // False when Key is in the index already.
-  bool Index(const TKey& Key, std::list<TKept>::iterator Entry) {
-    if (FSpareIndex.empty()) return FIndex.emplace(Key, Entry).second;
-    TIndex::node_type Node = std::move(FSpareIndex.back());
-    FSpareIndex.pop_back();
-    Node.key() = Key;
-    Node.mapped() = Entry;
-    TIndex::insert_return_type Result = FIndex.insert(std::move(Node));
-    if (!Result.inserted) FSpareIndex.push_back(std::move(Result.node));  // into the place just freed
-    return Result.inserted;
-  }
 
   size_t FCapacity;
   std::uint64_t FSchemaChanges = 0;
   std::list<TKept> FKept;
-  TIndex FIndex;
-  // Nodes of statements taken off, empty.
-  std::list<TKept> FSpare;
-  std::vector<TIndex::node_type> FSpareIndex;
+  std::unordered_map<TKey, std::list<TKept>::iterator, TKeyHash> FIndex;
 };
 
 void TSqliteStatementRelease::operator()(TSqliteStatement* Statement) noexcept {
