@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "CouponBaseline.h"
 #include "CouponReportBuild.h"
@@ -41,7 +42,7 @@ struct TOptions {
   // --scale: the same coupon rows over few and over many clients.
   bool Scale = false;
   long long ScaleRows = 800000;
-  int Rounds = 3;  // of the scale runs, each size once a round
+  int Rounds = 5;  // of the scale runs, each size once a round
 };
 
 // The firms of the scale runs; the generator makes every third client a
@@ -205,14 +206,24 @@ void PrintWorkbookSide(const TRunFigures& F) {
   }
 }
 
+// How far apart times are: the most over the least, less one.
+double SpreadOf(const std::vector<double>& Times) {
+  auto [Least, Most] = std::minmax_element(Times.begin(), Times.end());
+  return *Most / *Least - 1;
+}
+
 // The client-coupons report over ScaleRows coupon rows spread over few and
 // many clients: its time per row stays the same when its cost grows with
-// the rows alone. The sizes take turns, round after round, so that a slow
-// spell of the machine falls on all of them; each size counts its fastest run.
+// the rows alone. The sizes take turns, round after round; as this
+// machine's speed drifts from one minute to the next, the goal is judged on
+// the spread within each round, whose runs follow each other within
+// seconds, taking the median round. The fastest run of each size is
+// compared too.
 int RunScale(TOptions O) {
   constexpr size_t Sizes = std::size(ScaleFirms);
-  std::vector<double> Fastest(Sizes, 0);
+  std::vector<double> Fastest(Sizes, 0), RoundSpreads;
   for (int Round = 1; Round <= O.Rounds; ++Round) {
+    std::vector<double> PerRows;
     for (size_t Size = 0; Size < Sizes; ++Size) {
       long long Firms = ScaleFirms[Size], PerFirm = O.ScaleRows / Firms;
       // Named by both counts, so that another --rows makes databases of its own.
@@ -225,18 +236,23 @@ int RunScale(TOptions O) {
         return EXIT_FAILURE;
       }
       double PerRow = F.TotalSeconds() * 1e6 / double(F.Rows);
+      PerRows.push_back(PerRow);
       if (Round == 1 || PerRow < Fastest[Size]) Fastest[Size] = PerRow;
       std::printf("round %d, %lld firms, %lld coupon rows: %.3f s, %.2f us a row, peak %.1f MB\n", Round, Firms,
                   F.Rows, F.TotalSeconds(), PerRow, double(F.PeakBytes) / 1048576.0);
       PrintWorkbookSide(F);
     }
+    RoundSpreads.push_back(SpreadOf(PerRows));
+    std::printf("round %d: time a row most / least - 1 = %.1f%%\n", Round, RoundSpreads.back() * 100);
   }
   std::printf("fastest run a row:");
   for (size_t Size = 0; Size < Sizes; ++Size) std::printf(" %lld firms %.2f us;", ScaleFirms[Size], Fastest[Size]);
-  auto [Least, Most] = std::minmax_element(Fastest.begin(), Fastest.end());
-  double Spread = *Most / *Least - 1;
-  std::printf("\ntime a row: most / least - 1 = %.1f%% (goal at most %.0f%%: %s)\n", Spread * 100,
-              ScaleSpreadGoal * 100, Spread <= ScaleSpreadGoal ? "met" : "not met");
+  std::printf(" most / least - 1 = %.1f%%\n", SpreadOf(Fastest) * 100);
+  std::sort(RoundSpreads.begin(), RoundSpreads.end());
+  size_t Middle = RoundSpreads.size() / 2;
+  double Median = RoundSpreads.size() % 2 ? RoundSpreads[Middle] : (RoundSpreads[Middle - 1] + RoundSpreads[Middle]) / 2;
+  std::printf("time a row, the median round: most / least - 1 = %.1f%% (goal at most %.0f%%: %s)\n", Median * 100,
+              ScaleSpreadGoal * 100, Median <= ScaleSpreadGoal ? "met" : "not met");
   return EXIT_SUCCESS;
 }
 

@@ -74,6 +74,9 @@ void TOraSession::Connect() {
   if (FUsername.empty()) throw EDatabaseError("TOraSession.Connect: user name is not set");
   if (!FileExists(FServer))
     throw EDatabaseError("TOraSession.Connect: database file \"" + FServer + "\" is not found");
+  // The driver counts its allocations under a lock unless told otherwise
+  // before it first starts; nothing here reads those counts.
+  [[maybe_unused]] static const int MemoryStatusOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   // A session lives on the one thread of the program: the driver need not
   // lock the connection around every call.
   if (sqlite3_open_v2(":memory:", &FHandle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {

@@ -116,7 +116,9 @@ void TComponent::FreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-  if (!AComponent) return;
+  // Links are kept on both sides, so a component with none has none to drop:
+  // the common case, as every removal reaches every sibling.
+  if (!AComponent || FFreeNotifies.empty()) return;
   Erase(FFreeNotifies, AComponent);
   Erase(AComponent->FFreeNotifies, this);
 }
