@@ -57,12 +57,13 @@ struct TFontFileMeasurer::TLibrary {
   }
 };
 
+// The advances of one size in pixels, -1 until measured.
+struct TFontFileMeasurer::TSizeAdvances {
+  std::vector<double> Common = std::vector<double>(CommonCodePoints, -1);
+  std::unordered_map<char32_t, double> Rare;
+};
+
 struct TFontFileMeasurer::TFace {
-  // The advances of one size in pixels, -1 until measured.
-  struct TSizeAdvances {
-    std::vector<double> Common = std::vector<double>(CommonCodePoints, -1);
-    std::unordered_map<char32_t, double> Rare;
-  };
   String File;
   FT_Face Face = nullptr;
   // Keyed by size in 1/64 point.
@@ -133,14 +134,29 @@ double Advance(FT_Face Face, char32_t C) {
 
 }  // namespace
 
-TFontMetrics TFontFileMeasurer::Metrics(const TCellFont& Font) {
-  TFace* Face = FaceFor(Font);
-  if (!Face->Face) return FEstimate.Metrics(Font);
-  auto Found = Face->Metrics.find(SizeKey(Font));
-  if (Found != Face->Metrics.end()) return Found->second;
-  if (!SetSize(Face->Face, Font)) return FEstimate.Metrics(Font);
+TFontFileMeasurer::TRecentFont& TFontFileMeasurer::Recent(const TCellFont& Font) {
+  if (!FRecent[FNewest].Is(Font)) {
+    // The other entry, or else the one used longer ago makes room.
+    FNewest = 1 - FNewest;
+    if (!FRecent[FNewest].Is(Font))
+      FRecent[FNewest] = {Font.Name, Font.Bold, Font.Italic, Font.Size, FaceFor(Font), nullptr, std::nullopt};
+  }
+  return FRecent[FNewest];
+}
 
-  FT_Face F = Face->Face;
+TFontMetrics TFontFileMeasurer::Metrics(const TCellFont& Font) {
+  TRecentFont& Sized = Recent(Font);
+  if (!Sized.Metrics) Sized.Metrics = MeasureMetrics(*Sized.Face, Font);
+  return *Sized.Metrics;
+}
+
+TFontMetrics TFontFileMeasurer::MeasureMetrics(TFace& Face, const TCellFont& Font) {
+  if (!Face.Face) return FEstimate.Metrics(Font);
+  auto Found = Face.Metrics.find(SizeKey(Font));
+  if (Found != Face.Metrics.end()) return Found->second;
+  if (!SetSize(Face.Face, Font)) return FEstimate.Metrics(Font);
+
+  FT_Face F = Face.Face;
   double Ascent = F->ascender, Descent = -F->descender;
   // Excel's line height follows the Windows ascent and descent.
   if (auto* Os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(F, FT_SFNT_OS2)); Os2 && Os2->usWinAscent)
@@ -152,23 +168,25 @@ TFontMetrics TFontFileMeasurer::Metrics(const TCellFont& Font) {
   double Widest = 0;
   for (char32_t Digit = U'0'; Digit <= U'9'; ++Digit) Widest = std::max(Widest, Advance(F, Digit));
   Metrics.DigitWidth = std::max(1, static_cast<Integer>(std::lround(Widest)));
-  Face->Metrics.emplace(SizeKey(Font), Metrics);
+  Face.Metrics.emplace(SizeKey(Font), Metrics);
   return Metrics;
 }
 
 double TFontFileMeasurer::TextWidth(const TCellFont& Font, std::string_view Text) {
-  TFace* Face = FaceFor(Font);
-  if (!Face->Face) return FEstimate.TextWidth(Font, Text);
-  TFace::TSizeAdvances& Advances = Face->Advances[SizeKey(Font)];
-  bool Sized = false;
+  TRecentFont& Sized = Recent(Font);
+  FT_Face Face = Sized.Face->Face;
+  if (!Face) return FEstimate.TextWidth(Font, Text);
+  if (!Sized.Advances) Sized.Advances = &Sized.Face->Advances[SizeKey(Font)];
+  TSizeAdvances& Advances = *Sized.Advances;
+  bool SizeSet = false;
   double Width = 0;
   for (size_t I = 0; I < Text.size();) {
     char32_t C = NextCodePoint(Text, I);
     double& Known = C < CommonCodePoints ? Advances.Common[C] : Advances.Rare.try_emplace(C, -1.0).first->second;
     if (Known < 0) {
-      if (!Sized && !SetSize(Face->Face, Font)) return FEstimate.TextWidth(Font, Text);
-      Sized = true;
-      Known = Advance(Face->Face, C);
+      if (!SizeSet && !SetSize(Face, Font)) return FEstimate.TextWidth(Font, Text);
+      SizeSet = true;
+      Known = Advance(Face, C);
     }
     Width += Known;
   }

@@ -1,9 +1,11 @@
 #pragma once
 // How wide text is and how tall its lines are in a font, in pixels at
 // 96 dpi, as Excel lays out cells on screen.
+#include <array>
 #include <map>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <tuple>
 
@@ -51,12 +53,33 @@ public:
 
 private:
   struct TFace;
+  struct TSizeAdvances;
+  // A font measured lately with its face, the advances of its size and its
+  // metrics once known: a row fit measures word after word in one font
+  // between widths of the default font, and finding the face and size
+  // again for each word costs more than the word.
+  struct TRecentFont {
+    String Name;
+    bool Bold = false;
+    bool Italic = false;
+    double Size = 0;
+    TFace* Face = nullptr;  // nullptr in an unused entry
+    TSizeAdvances* Advances = nullptr;  // nullptr until text is measured
+    std::optional<TFontMetrics> Metrics;
+    bool Is(const TCellFont& Font) const {
+      return Face && Font.Size == Size && Font.Bold == Bold && Font.Italic == Italic && Font.Name == Name;
+    }
+  };
   TFace* FaceFor(const TCellFont& Font);
+  TRecentFont& Recent(const TCellFont& Font);
+  TFontMetrics MeasureMetrics(TFace& Face, const TCellFont& Font);
 
   struct TLibrary;
   std::unique_ptr<TLibrary> FLibrary;
   using TFaces = std::map<std::tuple<String, bool, bool>, std::unique_ptr<TFace>, std::less<>>;
   TFaces FFaces;
   TFaces::iterator FLastFace;  // the face looked up last
+  std::array<TRecentFont, 2> FRecent;
+  size_t FNewest = 0;  // the entry of FRecent used last
   TEstimatedTextMeasurer FEstimate;
 };
