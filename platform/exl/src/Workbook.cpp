@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "exl/Formula.h"
 #include "exl/WorkbookError.h"
@@ -521,6 +522,23 @@ const TCellStyle& TWorkbook::Style(Integer Index) const {
   if (Index < 0 || Index >= StyleCount())
     throw EWorkbookError("Style index out of bounds (" + std::to_string(Index) + ")");
   return FStyles[Index];
+}
+
+size_t TWorkbook::TStyleHash::operator()(const TCellStyle& Style) const {
+  size_t Hash = std::hash<std::string_view>()(Style.NumberFormat);
+  auto Mix = [&Hash](std::uint64_t Part) { Hash = (Hash ^ Part) * 0x100000001B3; };
+  // An automatic colour is one no RGB value can be.
+  auto ColorOf = [](const std::optional<TRgb>& Color) { return Color ? std::uint64_t{*Color} : 1u << 24; };
+  const TCellFont& Font = Style.Font;
+  Mix(std::hash<std::string_view>()(Font.Name));
+  Mix(std::bit_cast<std::uint64_t>(Font.Size + 0.0));  // -0 and 0 are one size
+  Mix(ColorOf(Font.Color) << 32 | ColorOf(Style.Fill));
+  Mix(std::uint64_t{Font.Bold} | std::uint64_t{Font.Italic} << 1 | std::uint64_t{Style.WrapText} << 2 |
+      static_cast<std::uint64_t>(Font.Underline) << 3 | static_cast<std::uint64_t>(Style.HorizontalAlignment) << 5 |
+      static_cast<std::uint64_t>(Style.VerticalAlignment) << 8);
+  for (const TBorderEdge& Edge : {Style.Borders.Left, Style.Borders.Right, Style.Borders.Top, Style.Borders.Bottom})
+    Mix(static_cast<std::uint64_t>(Edge.Line) << 32 | ColorOf(Edge.Color));
+  return Hash;
 }
 
 Integer TWorkbook::AddStyle(const TCellStyle& Style) {

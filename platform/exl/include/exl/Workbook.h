@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "exl/CellAddress.h"
@@ -273,7 +274,12 @@ private:
   Integer FActiveSheet = 0;
   bool FDate1904 = false;
   std::vector<TCellStyle> FStyles;
-  std::map<TCellStyle, Integer> FStyleIndex;
+  // Hashes every field of a style: a row fit looks its styles up a few
+  // times for each client, where comparing whole styles down a tree costs most.
+  struct TStyleHash {
+    size_t operator()(const TCellStyle& Style) const;
+  };
+  std::unordered_map<TCellStyle, Integer, TStyleHash> FStyleIndex;
   TTextTable FTexts;
   std::deque<TFormulaCell> FFormulas;
 };
