@@ -13,6 +13,17 @@ namespace {
 constexpr const char* DateFormat = "dd.mm.yyyy";
 constexpr const char* DateTimeFormat = "dd.mm.yyyy h:mm";
 
+// The style Old with the field Of gives set to To. Setting what a style has
+// already, as a row fit does for its scratch cell, copies no style and
+// searches none.
+template <class Field, class TValue>
+Integer StyleWith(TWorkbook& Book, Integer Old, Field Of, const TValue& To) {
+  if (Of(Book.Style(Old)) == To) return Old;
+  TCellStyle Style = Book.Style(Old);
+  Of(Style) = To;
+  return Book.AddStyle(Style);
+}
+
 bool InSheet(const TCellArea& Area) {
   return Area.Top >= 1 && Area.Left >= 1 && Area.Bottom <= MaxRows && Area.Right <= MaxColumns &&
          Area.Top <= Area.Bottom && Area.Left <= Area.Right;
@@ -33,6 +44,14 @@ TTextMeasurer& ExcelApplication::Measurer() {
   // Loading the font configuration takes a while; only fitting needs it.
   if (!FMeasurer) FMeasurer = std::make_unique<TFontFileMeasurer>();
   return *FMeasurer;
+}
+
+Integer ExcelApplication::DigitWidth(const TWorkbook& Book) {
+  if (FDigitFont != Book.DefaultFont()) {
+    FDigitWidth = DigitWidthOf(Book, Measurer());
+    FDigitFont = Book.DefaultFont();
+  }
+  return FDigitWidth;
 }
 
 // ------------------------------------------------------------ ExcelWorksheet
@@ -105,7 +124,7 @@ ExcelRange ExcelRange::Item(Integer Index) const {
   return Item((Index - 1) / Columns + 1, (Index - 1) % Columns + 1);
 }
 
-Integer ExcelRange::DigitWidth() const { return DigitWidthOf(FSheet->Workbook(), FApplication->Measurer()); }
+Integer ExcelRange::DigitWidth() const { return FApplication->DigitWidth(FSheet->Workbook()); }
 
 double ExcelRange::ColumnWidth() const {
   Integer Digit = DigitWidth();
@@ -146,34 +165,32 @@ void ExcelRange::ForEachCell(Visit Action) const {
     for (Integer Col = FArea.Left; Col <= FArea.Right; ++Col) Action(Row, Col);
 }
 
-template <class Change>
-void ExcelRange::EditStyle(Change Edit) const {
-  TWorkbook& Book = FSheet->Workbook();
-  auto Edited = [&](Integer Old) {
-    TCellStyle Style = Book.Style(Old);
-    Edit(Style);
-    // Setting what a style has already, as a row fit does for its scratch
-    // cell, needs no search of the workbook's styles.
-    return Style == Book.Style(Old) ? Old : Book.AddStyle(Style);
-  };
+template <class Restyle>
+void ExcelRange::EditStyles(Restyle StyleFor) const {
   // A single cell, the common case, needs no table of the styles edited.
   if (FArea == TCellArea::Cell(FArea.Top, FArea.Left)) {
-    FSheet->SetStyleIndex(FArea.Top, FArea.Left, Edited(FSheet->StyleIndex(FArea.Top, FArea.Left)));
+    Integer Old = FSheet->StyleIndex(FArea.Top, FArea.Left);
+    if (Integer New = StyleFor(Old); New != Old) FSheet->SetStyleIndex(FArea.Top, FArea.Left, New);
     return;
   }
   std::unordered_map<Integer, Integer> EditedOf;  // old style -> new style
   ForEachCell([&](Integer Row, Integer Col) {
     Integer Old = FSheet->StyleIndex(Row, Col);
     auto [It, Added] = EditedOf.try_emplace(Old, 0);
-    if (Added) It->second = Edited(Old);
-    FSheet->SetStyleIndex(Row, Col, It->second);
+    if (Added) It->second = StyleFor(Old);
+    if (It->second != Old) FSheet->SetStyleIndex(Row, Col, It->second);
   });
+}
+
+template <class Field, class TValue>
+void ExcelRange::SetStyleField(Field Of, const TValue& To) const {
+  EditStyles([&](Integer Old) { return StyleWith(FSheet->Workbook(), Old, Of, To); });
 }
 
 bool ExcelRange::WrapText() const { return FSheet->Style(FArea.Top, FArea.Left).WrapText; }
 
 void ExcelRange::SetWrapText(bool Value) {
-  EditStyle([Value](TCellStyle& Style) { Style.WrapText = Value; });
+  SetStyleField([](auto& Style) -> auto& { return Style.WrapText; }, Value);
 }
 
 ExcelFont ExcelRange::Font() const { return ExcelFont(*this); }
@@ -224,10 +241,13 @@ void ExcelRange::SetValue(const Variant& Value) {
     ForEachCell([&](Integer Row, Integer Col) {
       Unformatted = Unformatted || FSheet->Style(Row, Col).NumberFormat == GeneralFormat;
     });
-    if (Unformatted)
-      EditStyle([Format](TCellStyle& Style) {
-        if (Style.NumberFormat == GeneralFormat) Style.NumberFormat = Format;
+    if (Unformatted) {
+      TWorkbook& Book = FSheet->Workbook();
+      EditStyles([&](Integer Old) {
+        if (Book.Style(Old).NumberFormat != GeneralFormat) return Old;
+        return StyleWith(Book, Old, [](auto& Style) -> auto& { return Style.NumberFormat; }, String(Format));
       });
+    }
   } else {
     Cell = TCellValue::OfNumber(Value.AsDouble());
   }
@@ -261,24 +281,24 @@ double ExcelFont::Size() const { return Font().Size; }
 
 void ExcelFont::SetSize(double Points) {
   if (!(Points >= 1 && Points <= 409)) throw EWorkbookError("Invalid font size " + std::to_string(Points));
-  FRange.EditStyle([Points](TCellStyle& Style) { Style.Font.Size = Points; });
+  FRange.SetStyleField([](auto& Style) -> auto& { return Style.Font.Size; }, Points);
 }
 
 String ExcelFont::Name() const { return Font().Name; }
 
 void ExcelFont::SetName(const String& Name) {
   if (Name.empty()) throw EWorkbookError("A font needs a name");
-  FRange.EditStyle([&Name](TCellStyle& Style) { Style.Font.Name = Name; });
+  FRange.SetStyleField([](auto& Style) -> auto& { return Style.Font.Name; }, Name);
 }
 
 bool ExcelFont::Bold() const { return Font().Bold; }
 
 void ExcelFont::SetBold(bool Value) {
-  FRange.EditStyle([Value](TCellStyle& Style) { Style.Font.Bold = Value; });
+  FRange.SetStyleField([](auto& Style) -> auto& { return Style.Font.Bold; }, Value);
 }
 
 bool ExcelFont::Italic() const { return Font().Italic; }
 
 void ExcelFont::SetItalic(bool Value) {
-  FRange.EditStyle([Value](TCellStyle& Style) { Style.Font.Italic = Value; });
+  FRange.SetStyleField([](auto& Style) -> auto& { return Style.Font.Italic; }, Value);
 }

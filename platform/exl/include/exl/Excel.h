@@ -10,6 +10,7 @@
 // or columns touches only the cells already stored (the model keeps no row
 // or column formats).
 #include <memory>
+#include <optional>
 
 #include "exl/TextMetrics.h"
 #include "exl/Workbook.h"
@@ -38,9 +39,14 @@ public:
 
   ExcelWorksheet Worksheet(TWorksheet& Sheet);
   TTextMeasurer& Measurer();
+  // The width of the widest digit of Book's default font, the unit of its
+  // column widths; kept while the default font stays.
+  Integer DigitWidth(const TWorkbook& Book);
 
 private:
   std::unique_ptr<TTextMeasurer> FMeasurer;
+  std::optional<TCellFont> FDigitFont;  // the font FDigitWidth is of
+  Integer FDigitWidth = 0;
   Integer FCutCopyMode = 0;
 };
 
@@ -116,8 +122,12 @@ private:
   // Visits the cells a setter writes.
   template <class Visit>
   void ForEachCell(Visit Action) const;
-  template <class Change>
-  void EditStyle(Change Edit) const;
+  // Gives each cell the style StyleFor(its style) returns.
+  template <class Restyle>
+  void EditStyles(Restyle StyleFor) const;
+  // Sets the field that Of gives of a style, in every cell's style.
+  template <class Field, class TValue>
+  void SetStyleField(Field Of, const TValue& To) const;
   Integer DigitWidth() const;
 
   ExcelApplication* FApplication;
