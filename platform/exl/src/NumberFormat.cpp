@@ -562,7 +562,8 @@ String FormatCellValue(TCellValue Value, const String& FormatCode, bool Date1904
     case TCellKind::Text:
       // A format without an @ or a fourth section shows a text as it is,
       // as most cells' formats do: those are not read.
-      if (FormatCode.find_first_of("@;") == String::npos) return std::move(Value.Text);
+      if (std::none_of(FormatCode.begin(), FormatCode.end(), [](char C) { return C == '@' || C == ';'; }))
+        return std::move(Value.Text);
       return FormatText(Value.Text, Tokenize(FormatCode));
     case TCellKind::Number:
       if (!std::isfinite(Value.Number)) return "#NUM!";
