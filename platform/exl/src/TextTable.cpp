@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 #include "TempFile.h"
 #include "exl/WorkbookError.h"
@@ -38,8 +39,12 @@ std::uint32_t TTextTable::Length(std::uint32_t Id) const {
 }
 
 std::uint32_t TTextTable::Place(std::uint32_t Id) const {
-  std::uint32_t Place = FGroupPlaces[Id / GroupSize];
-  for (std::uint32_t Before = Id - Id % GroupSize; Before < Id; ++Before) Place += Length(Before);
+  std::uint32_t From = Id - Id % GroupSize, Place = FGroupPlaces[Id / GroupSize];
+  // A text is mostly read again, or after the one before it: the place found
+  // last saves adding up the lengths of the group before it.
+  if (FLastPlaced.first >= From && FLastPlaced.first <= Id) std::tie(From, Place) = FLastPlaced;
+  for (; From < Id; ++From) Place += Length(From);
+  FLastPlaced = {Id, Place};
   return Place;
 }
 

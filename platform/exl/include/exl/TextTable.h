@@ -66,4 +66,5 @@ private:
   mutable std::vector<char> FWindow;
   mutable std::uint32_t FWindowPlace = 0;
   mutable std::vector<TCached> FCache;  // by hash
+  mutable std::pair<std::uint32_t, std::uint32_t> FLastPlaced{UINT32_MAX, 0};  // the id and place found last
 };
