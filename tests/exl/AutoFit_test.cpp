@@ -61,6 +61,22 @@ TEST_F(AutoFitTest, AMergedRowWrapsInTheWidthOfAllItsColumns) {
   EXPECT_DOUBLE_EQ(FittedRowHeight(Sheet, 1, Measurer), Sheet.DefaultRowHeight());
 }
 
+TEST_F(AutoFitTest, CellsShowingOneTextWrapItEachInTheirOwnWidthAndFont) {
+  // A merged header and a copy of it in a cell of its own, as a header's fit makes.
+  const String Text = "aaaa bbbb cccc dddd";  // words of 28 pixels, 32 in bold
+  Sheet.Merge({1, 1, 1, 4});  // 295 pixels for text: one line
+  Sheet.SetColumnWidth(5, StoredColumnWidth(10, 7));  // 70: two lines, four in bold
+  for (Integer Col : {1, 5}) {
+    Sheet.SetText(1, Col, Text);
+    Sheet.SetStyle(1, Col, Wrapped);
+  }
+  EXPECT_DOUBLE_EQ(FittedRowHeight(Sheet, 1, Measurer), 2 * 17 * 0.75);
+  TCellStyle Bold = Wrapped;
+  Bold.Font.Bold = true;
+  Sheet.SetStyle(1, 5, Bold);
+  EXPECT_DOUBLE_EQ(FittedRowHeight(Sheet, 1, Measurer), 4 * 17 * 0.75);
+}
+
 TEST_F(AutoFitTest, TakesTheTallestFontAndClearsEmptyRows) {
   TCellStyle Large;
   Large.Font.Size = 20;

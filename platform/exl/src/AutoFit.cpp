@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Unicode.h"
 #include "exl/NumberFormat.h"
@@ -44,29 +45,64 @@ Integer BreakWord(TTextMeasurer& Measurer, const TCellFont& Font, std::string_vi
   return Lines;
 }
 
-Integer ParagraphLines(TTextMeasurer& Measurer, const TCellFont& Font, std::string_view Text, double Width) {
-  double Space = Measurer.TextWidth(Font, " ");
-  Integer Lines = 1;
-  double Line = -1;  // width used on the current line; -1 before its first word
-  size_t I = 0;
-  while (I < Text.size()) {
-    while (I < Text.size() && Text[I] == ' ') ++I;
-    size_t Start = I;
-    while (I < Text.size() && Text[I] != ' ') ++I;
-    if (I == Start) break;
-    std::string_view Word = Text.substr(Start, I - Start);
-    double WordWidth = Measurer.TextWidth(Font, Word);
-    if (Line >= 0 && Line + Space + WordWidth <= Width) {
-      Line += Space + WordWidth;
-      continue;
+// A text's words with their widths in one font, measured once for every
+// width it is wrapped in: a row fit wraps the same text in a merged header
+// and in the scratch cell that copies it.
+class TMeasuredText {
+public:
+  TMeasuredText(TTextMeasurer& Measurer, const TCellFont& Font, String Text);
+  bool Is(const TCellFont& Font, std::string_view Text) const { return Text == FText && Font == FFont; }
+  Integer LineCount(TTextMeasurer& Measurer, double Width) const;
+
+private:
+  // A word of a line of the text; an entry without text ends the line.
+  struct TWord {
+    size_t Start = 0;
+    size_t Size = 0;
+    double Width = 0;
+  };
+  TCellFont FFont;
+  String FText;
+  double FSpace;
+  std::vector<TWord> FWords;
+};
+
+TMeasuredText::TMeasuredText(TTextMeasurer& Measurer, const TCellFont& Font, String Text)
+    : FFont(Font), FText(std::move(Text)), FSpace(Measurer.TextWidth(Font, " ")) {
+  std::string_view Whole = FText;
+  FWords.reserve(16);  // room for the words of most cells' texts at once
+  ForEachLine(Whole, [&](std::string_view Line) {
+    size_t I = 0;
+    while (I < Line.size()) {
+      while (I < Line.size() && Line[I] == ' ') ++I;
+      size_t Start = I;
+      while (I < Line.size() && Line[I] != ' ') ++I;
+      if (I == Start) break;
+      std::string_view Word = Line.substr(Start, I - Start);
+      FWords.push_back({static_cast<size_t>(Word.data() - Whole.data()), Word.size(), Measurer.TextWidth(Font, Word)});
     }
-    if (Line >= 0) ++Lines;
-    if (WordWidth > Width) {
-      double Last;
-      Lines += BreakWord(Measurer, Font, Word, Width, Last) - 1;
-      Line = Last;
+    FWords.push_back({});
+  });
+}
+
+Integer TMeasuredText::LineCount(TTextMeasurer& Measurer, double Width) const {
+  Integer Lines = 0;
+  double Line = -1;  // width used on the current line; -1 before its first word
+  for (const TWord& Word : FWords) {
+    if (Word.Size == 0) {
+      ++Lines;
+      Line = -1;
+    } else if (Line >= 0 && Line + FSpace + Word.Width <= Width) {
+      Line += FSpace + Word.Width;
     } else {
-      Line = WordWidth;
+      if (Line >= 0) ++Lines;
+      if (Word.Width > Width) {
+        double Last;
+        Lines += BreakWord(Measurer, FFont, std::string_view(FText).substr(Word.Start, Word.Size), Width, Last) - 1;
+        Line = Last;
+      } else {
+        Line = Word.Width;
+      }
     }
   }
   return Lines;
@@ -93,15 +129,14 @@ double WidestText(const TWorksheet& Sheet, Integer Col, Integer FromRow, Integer
 
 Integer WrappedLineCount(TTextMeasurer& Measurer, const TCellFont& Font, std::string_view Text,
                          double Width) {
-  Integer Lines = 0;
-  ForEachLine(Text, [&](std::string_view Paragraph) { Lines += ParagraphLines(Measurer, Font, Paragraph, Width); });
-  return Lines;
+  return TMeasuredText(Measurer, Font, String(Text)).LineCount(Measurer, Width);
 }
 
 double FittedRowHeight(const TWorksheet& Sheet, Integer Row, TTextMeasurer& Measurer) {
   Integer DigitWidth = DigitWidthOf(Sheet.Workbook(), Measurer);
   Integer Pixels = 0;
   std::span<const TCell> Cells = Sheet.RowCells(Row);
+  std::optional<TMeasuredText> Wrapped;  // the text wrapped last
   for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col) {
     if (Cells[Col - 1].Kind() == TCellKind::Empty) continue;
     TCellArea Area = TCellArea::Cell(Row, Col);
@@ -113,7 +148,9 @@ double FittedRowHeight(const TWorksheet& Sheet, Integer Row, TTextMeasurer& Meas
     Integer Lines = 1;
     if (Style.WrapText) {
       double Width = AreaPixelWidth(Sheet, Area, DigitWidth) - CellPadding;
-      Lines = WrappedLineCount(Measurer, Style.Font, ShownText(Sheet, Row, Col), std::max(Width, 1.0));
+      String Text = ShownText(Sheet, Row, Col);
+      if (!Wrapped || !Wrapped->Is(Style.Font, Text)) Wrapped.emplace(Measurer, Style.Font, std::move(Text));
+      Lines = Wrapped->LineCount(Measurer, std::max(Width, 1.0));
     }
     Pixels = std::max(Pixels, Lines * Measurer.Metrics(Style.Font).LineHeight);
   }
