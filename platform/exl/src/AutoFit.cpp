@@ -108,6 +108,8 @@ Integer TMeasuredText::LineCount(TTextMeasurer& Measurer, double Width) const {
   return Lines;
 }
 
+bool HasContents(const TCell& Cell) { return Cell.Kind() != TCellKind::Empty; }
+
 String ShownText(const TWorksheet& Sheet, Integer Row, Integer Col) {
   return FormatCellValue(Sheet.Value(Row, Col), Sheet.Style(Row, Col).NumberFormat,
                          Sheet.Workbook().Date1904());
@@ -137,8 +139,10 @@ double FittedRowHeight(const TWorksheet& Sheet, Integer Row, TTextMeasurer& Meas
   Integer Pixels = 0;
   std::span<const TCell> Cells = Sheet.RowCells(Row);
   std::optional<TMeasuredText> Wrapped;  // the text wrapped last
-  for (Integer Col = 1; Col <= static_cast<Integer>(Cells.size()); ++Col) {
-    if (Cells[Col - 1].Kind() == TCellKind::Empty) continue;
+  // A fit row holds a scratch cell far right: most of its cells are skipped.
+  for (auto It = std::find_if(Cells.begin(), Cells.end(), HasContents); It != Cells.end();
+       It = std::find_if(It + 1, Cells.end(), HasContents)) {
+    Integer Col = static_cast<Integer>(It - Cells.begin()) + 1;
     TCellArea Area = TCellArea::Cell(Row, Col);
     if (std::optional<TCellArea> Merged = Sheet.MergedAreaAt(Row, Col)) {
       if (Merged->RowCount() > 1) continue;
@@ -159,9 +163,8 @@ double FittedRowHeight(const TWorksheet& Sheet, Integer Row, TTextMeasurer& Meas
 }
 
 void AutoFitRow(TWorksheet& Sheet, Integer Row, TTextMeasurer& Measurer) {
-  bool HasContents = std::any_of(Sheet.RowCells(Row).begin(), Sheet.RowCells(Row).end(),
-                                 [](const TCell& C) { return C.Kind() != TCellKind::Empty; });
-  Sheet.SetRowHeight(Row, HasContents ? std::optional(FittedRowHeight(Sheet, Row, Measurer)) : std::nullopt);
+  bool Filled = std::any_of(Sheet.RowCells(Row).begin(), Sheet.RowCells(Row).end(), HasContents);
+  Sheet.SetRowHeight(Row, Filled ? std::optional(FittedRowHeight(Sheet, Row, Measurer)) : std::nullopt);
 }
 
 void NoteColumnFit(TWorksheet& Sheet, Integer Col, Integer FromRow, Integer ToRow, TTextMeasurer& Measurer) {
