@@ -171,7 +171,8 @@ Integer ExcelRange::StyleWith(TWorkbook& Book, Integer Old, TStyleField Which, F
   if constexpr (!std::is_arithmetic_v<TValue>) {
     return Changed();  // a text (a font name, a format) is not kept
   } else {
-    TWorkbook::TStyleChange Change{Old, static_cast<Integer>(Which), std::bit_cast<std::uint64_t>(static_cast<double>(To))};
+    TWorkbook::TStyleChange Change{Old, static_cast<Integer>(Which),
+                                   std::bit_cast<std::uint64_t>(static_cast<double>(To))};
     if (std::optional<Integer> Known = Book.ChangedStyle(Change)) return *Known;
     Integer New = Changed();
     Book.NoteChangedStyle(Change, New);
@@ -259,7 +260,8 @@ void ExcelRange::SetValue(const Variant& Value) {
       TWorkbook& Book = FSheet->Workbook();
       EditStyles([&](Integer Old) {
         if (Book.Style(Old).NumberFormat != GeneralFormat) return Old;
-        return StyleWith(Book, Old, TStyleField::NumberFormat, [](auto& Style) -> auto& { return Style.NumberFormat; }, String(Format));
+        return StyleWith(Book, Old, TStyleField::NumberFormat,
+                         [](auto& Style) -> auto& { return Style.NumberFormat; }, String(Format));
       });
     }
   } else {
@@ -295,24 +297,28 @@ double ExcelFont::Size() const { return Font().Size; }
 
 void ExcelFont::SetSize(double Points) {
   if (!(Points >= 1 && Points <= 409)) throw EWorkbookError("Invalid font size " + std::to_string(Points));
-  FRange.SetStyleField(ExcelRange::TStyleField::FontSize, [](auto& Style) -> auto& { return Style.Font.Size; }, Points);
+  FRange.SetStyleField(ExcelRange::TStyleField::FontSize,
+                       [](auto& Style) -> auto& { return Style.Font.Size; }, Points);
 }
 
 String ExcelFont::Name() const { return Font().Name; }
 
 void ExcelFont::SetName(const String& Name) {
   if (Name.empty()) throw EWorkbookError("A font needs a name");
-  FRange.SetStyleField(ExcelRange::TStyleField::FontName, [](auto& Style) -> auto& { return Style.Font.Name; }, Name);
+  FRange.SetStyleField(ExcelRange::TStyleField::FontName,
+                       [](auto& Style) -> auto& { return Style.Font.Name; }, Name);
 }
 
 bool ExcelFont::Bold() const { return Font().Bold; }
 
 void ExcelFont::SetBold(bool Value) {
-  FRange.SetStyleField(ExcelRange::TStyleField::FontBold, [](auto& Style) -> auto& { return Style.Font.Bold; }, Value);
+  FRange.SetStyleField(ExcelRange::TStyleField::FontBold,
+                       [](auto& Style) -> auto& { return Style.Font.Bold; }, Value);
 }
 
 bool ExcelFont::Italic() const { return Font().Italic; }
 
 void ExcelFont::SetItalic(bool Value) {
-  FRange.SetStyleField(ExcelRange::TStyleField::FontItalic, [](auto& Style) -> auto& { return Style.Font.Italic; }, Value);
+  FRange.SetStyleField(ExcelRange::TStyleField::FontItalic,
+                       [](auto& Style) -> auto& { return Style.Font.Italic; }, Value);
 }

@@ -286,8 +286,8 @@ private:
   Integer FActiveSheet = 0;
   bool FDate1904 = false;
   std::vector<TCellStyle> FStyles;
-  // Hashes every field of a style: a row fit looks its styles up a few
-  // times for each client, where comparing whole styles down a tree costs most.
+  // Hashes every field of a style: setters look a style up for the cells
+  // they change, and comparing whole styles down a tree cost most of that.
   struct TStyleHash {
     size_t operator()(const TCellStyle& Style) const;
   };
