@@ -16,14 +16,13 @@ constexpr double PointsPerPixel = 0.75;
 // Calls Visit with every line of Text, without its line break.
 template <typename TVisit>
 void ForEachLine(std::string_view Text, TVisit&& Visit) {
-  size_t Start = 0;
-  for (size_t I = 0; I <= Text.size(); ++I) {
-    if (I == Text.size() || Text[I] == '\n') {
-      std::string_view Line = Text.substr(Start, I - Start);
-      if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
-      Visit(Line);
-      Start = I + 1;
-    }
+  for (size_t Start = 0;;) {
+    size_t End = std::min(Text.find('\n', Start), Text.size());
+    std::string_view Line = Text.substr(Start, End - Start);
+    if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
+    Visit(Line);
+    if (End == Text.size()) return;
+    Start = End + 1;
   }
 }
 
@@ -75,9 +74,9 @@ TMeasuredText::TMeasuredText(TTextMeasurer& Measurer, const TCellFont& Font, Str
     size_t I = 0;
     while (I < Line.size()) {
       while (I < Line.size() && Line[I] == ' ') ++I;
+      if (I == Line.size()) break;
       size_t Start = I;
-      while (I < Line.size() && Line[I] != ' ') ++I;
-      if (I == Start) break;
+      I = std::min(Line.find(' ', I), Line.size());
       std::string_view Word = Line.substr(Start, I - Start);
       FWords.push_back({static_cast<size_t>(Word.data() - Whole.data()), Word.size(), Measurer.TextWidth(Font, Word)});
     }
