@@ -75,18 +75,6 @@ TEST_F(ExcelTest, FontAndWrappingChangeEveryCellAndNothingElse) {
   EXPECT_THROW(Range.Font().SetSize(0), EWorkbookError);
 }
 
-TEST_F(ExcelTest, ChangesMadeAgainFollowANewDefaultStyle) {
-  Sheet.Range("A1").Font().SetBold(true);
-  TCellStyle Default;
-  Default.Font.Name = "Calibri";
-  Book.SetDefaultStyle(Default);
-  Sheet.Range("A2").Font().SetBold(true);
-  EXPECT_EQ(Sheet.Range("A2").Font().Name(), "Calibri");
-  EXPECT_TRUE(Sheet.Range("A2").Font().Bold());
-  Sheet.Range("A3").Font().SetBold(true);
-  EXPECT_EQ(Sheet.Sheet().StyleIndex(3, 1), Sheet.Sheet().StyleIndex(2, 1)) << "one change, one style";
-}
-
 TEST_F(ExcelTest, ValuesAndShownText) {
   TFormatSettings Saved = FormatSettings;
   FormatSettings.DecimalSeparator = ',';

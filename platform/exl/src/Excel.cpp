@@ -1,8 +1,6 @@
 #include "exl/Excel.h"
 
-#include <bit>
 #include <cmath>
-#include <type_traits>
 #include <unordered_map>
 
 #include "exl/AutoFit.h"
@@ -14,6 +12,17 @@ namespace {
 
 constexpr const char* DateFormat = "dd.mm.yyyy";
 constexpr const char* DateTimeFormat = "dd.mm.yyyy h:mm";
+
+// The style Old with the field Of gives set to To. Setting what a style has
+// already, as a row fit does for its scratch cell, copies no style and
+// searches none.
+template <class Field, class TValue>
+Integer StyleWith(TWorkbook& Book, Integer Old, Field Of, const TValue& To) {
+  if (Of(Book.Style(Old)) == To) return Old;
+  TCellStyle Style = Book.Style(Old);
+  Of(Style) = To;
+  return Book.AddStyle(Style);
+}
 
 bool InSheet(const TCellArea& Area) {
   return Area.Top >= 1 && Area.Left >= 1 && Area.Bottom <= MaxRows && Area.Right <= MaxColumns &&
@@ -156,30 +165,6 @@ void ExcelRange::ForEachCell(Visit Action) const {
     for (Integer Col = FArea.Left; Col <= FArea.Right; ++Col) Action(Row, Col);
 }
 
-// The style Old with the field Of gives set to To. Setting what a style has
-// already, as a row fit does for its scratch cell, copies no style; a change
-// made before, as a setter applied cell after cell makes, is looked up
-// instead of searching the styles for a whole copy.
-template <class Field, class TValue>
-Integer ExcelRange::StyleWith(TWorkbook& Book, Integer Old, TStyleField Which, Field Of, const TValue& To) {
-  if (Of(Book.Style(Old)) == To) return Old;
-  auto Changed = [&] {
-    TCellStyle Style = Book.Style(Old);
-    Of(Style) = To;
-    return Book.AddStyle(Style);
-  };
-  if constexpr (!std::is_arithmetic_v<TValue>) {
-    return Changed();  // a text (a font name, a format) is not kept
-  } else {
-    TWorkbook::TStyleChange Change{Old, static_cast<Integer>(Which),
-                                   std::bit_cast<std::uint64_t>(static_cast<double>(To))};
-    if (std::optional<Integer> Known = Book.ChangedStyle(Change)) return *Known;
-    Integer New = Changed();
-    Book.NoteChangedStyle(Change, New);
-    return New;
-  }
-}
-
 template <class Restyle>
 void ExcelRange::EditStyles(Restyle StyleFor) const {
   // A single cell, the common case, needs no table of the styles edited.
@@ -198,14 +183,14 @@ void ExcelRange::EditStyles(Restyle StyleFor) const {
 }
 
 template <class Field, class TValue>
-void ExcelRange::SetStyleField(TStyleField Which, Field Of, const TValue& To) const {
-  EditStyles([&](Integer Old) { return StyleWith(FSheet->Workbook(), Old, Which, Of, To); });
+void ExcelRange::SetStyleField(Field Of, const TValue& To) const {
+  EditStyles([&](Integer Old) { return StyleWith(FSheet->Workbook(), Old, Of, To); });
 }
 
 bool ExcelRange::WrapText() const { return FSheet->Style(FArea.Top, FArea.Left).WrapText; }
 
 void ExcelRange::SetWrapText(bool Value) {
-  SetStyleField(TStyleField::WrapText, [](auto& Style) -> auto& { return Style.WrapText; }, Value);
+  SetStyleField([](auto& Style) -> auto& { return Style.WrapText; }, Value);
 }
 
 ExcelFont ExcelRange::Font() const { return ExcelFont(*this); }
@@ -260,8 +245,7 @@ void ExcelRange::SetValue(const Variant& Value) {
       TWorkbook& Book = FSheet->Workbook();
       EditStyles([&](Integer Old) {
         if (Book.Style(Old).NumberFormat != GeneralFormat) return Old;
-        return StyleWith(Book, Old, TStyleField::NumberFormat,
-                         [](auto& Style) -> auto& { return Style.NumberFormat; }, String(Format));
+        return StyleWith(Book, Old, [](auto& Style) -> auto& { return Style.NumberFormat; }, String(Format));
       });
     }
   } else {
@@ -297,28 +281,24 @@ double ExcelFont::Size() const { return Font().Size; }
 
 void ExcelFont::SetSize(double Points) {
   if (!(Points >= 1 && Points <= 409)) throw EWorkbookError("Invalid font size " + std::to_string(Points));
-  FRange.SetStyleField(ExcelRange::TStyleField::FontSize,
-                       [](auto& Style) -> auto& { return Style.Font.Size; }, Points);
+  FRange.SetStyleField([](auto& Style) -> auto& { return Style.Font.Size; }, Points);
 }
 
 String ExcelFont::Name() const { return Font().Name; }
 
 void ExcelFont::SetName(const String& Name) {
   if (Name.empty()) throw EWorkbookError("A font needs a name");
-  FRange.SetStyleField(ExcelRange::TStyleField::FontName,
-                       [](auto& Style) -> auto& { return Style.Font.Name; }, Name);
+  FRange.SetStyleField([](auto& Style) -> auto& { return Style.Font.Name; }, Name);
 }
 
 bool ExcelFont::Bold() const { return Font().Bold; }
 
 void ExcelFont::SetBold(bool Value) {
-  FRange.SetStyleField(ExcelRange::TStyleField::FontBold,
-                       [](auto& Style) -> auto& { return Style.Font.Bold; }, Value);
+  FRange.SetStyleField([](auto& Style) -> auto& { return Style.Font.Bold; }, Value);
 }
 
 bool ExcelFont::Italic() const { return Font().Italic; }
 
 void ExcelFont::SetItalic(bool Value) {
-  FRange.SetStyleField(ExcelRange::TStyleField::FontItalic,
-                       [](auto& Style) -> auto& { return Style.Font.Italic; }, Value);
+  FRange.SetStyleField([](auto& Style) -> auto& { return Style.Font.Italic; }, Value);
 }

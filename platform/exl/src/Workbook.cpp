@@ -555,17 +555,6 @@ void TWorkbook::SetDefaultStyle(const TCellStyle& Style) {
   if (Old != FStyleIndex.end() && Old->second == 0) FStyleIndex.erase(Old);
   FStyles.front() = Style;
   FStyleIndex.emplace(Style, 0);
-  FChangedStyles.clear();
-}
-
-std::optional<Integer> TWorkbook::ChangedStyle(const TStyleChange& Change) const {
-  auto Found = FChangedStyles.find(Change);
-  if (Found == FChangedStyles.end()) return std::nullopt;
-  return Found->second;
-}
-
-void TWorkbook::NoteChangedStyle(const TStyleChange& Change, Integer Changed) {
-  FChangedStyles.insert_or_assign(Change, Changed);
 }
 
 std::uint32_t TWorkbook::InternText(std::string_view Text) { return FTexts.Intern(Text); }

@@ -125,15 +125,9 @@ private:
   // Gives each cell the style StyleFor(its style) returns.
   template <class Restyle>
   void EditStyles(Restyle StyleFor) const;
-  // The fields the setters change, numbered for the workbook's memory of
-  // changes (TWorkbook::ChangedStyle).
-  enum class TStyleField : Integer { WrapText, NumberFormat, FontSize, FontName, FontBold, FontItalic };
-  // The style Old with the field Which (that Of gives of a style) set to To.
+  // Sets the field that Of gives of a style, in every cell's style.
   template <class Field, class TValue>
-  static Integer StyleWith(TWorkbook& Book, Integer Old, TStyleField Which, Field Of, const TValue& To);
-  // Sets the field Which, that Of gives of a style, in every cell's style.
-  template <class Field, class TValue>
-  void SetStyleField(TStyleField Which, Field Of, const TValue& To) const;
+  void SetStyleField(Field Of, const TValue& To) const;
   Integer DigitWidth() const;
 
   ExcelApplication* FApplication;

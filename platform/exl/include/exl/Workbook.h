@@ -254,18 +254,6 @@ public:
   Integer AddStyle(const TCellStyle& Style);
   // Replaces style 0.
   void SetDefaultStyle(const TCellStyle& Style);
-  // What changing one field of a style gave before, kept for whoever edits
-  // styles a field at a time: Style is the style changed, Field the field
-  // in the caller's numbering and Value the bits of its new value.
-  // Replacing style 0 forgets them all.
-  struct TStyleChange {
-    Integer Style;
-    Integer Field;
-    std::uint64_t Value;
-    auto operator<=>(const TStyleChange&) const = default;
-  };
-  std::optional<Integer> ChangedStyle(const TStyleChange& Change) const;
-  void NoteChangedStyle(const TStyleChange& Change, Integer Changed);
   const TCellFont& DefaultFont() const { return FStyles.front().Font; }
 
   // Texts and formulas of stored cells, by the ids TCell holds; ids of
@@ -292,7 +280,6 @@ private:
     size_t operator()(const TCellStyle& Style) const;
   };
   std::unordered_map<TCellStyle, Integer, TStyleHash> FStyleIndex;
-  std::map<TStyleChange, Integer> FChangedStyles;
   TTextTable FTexts;
   std::deque<TFormulaCell> FFormulas;
 };
