@@ -38,7 +38,8 @@ void TOraDataSet::Prepare() {
   if (FCommand) return;
   TOraConnection& Server = Connection();
   String Text = FinalSQL();
-  if (!IsPLSQLText(Text)) Text = AddWhereCondition(Text, FFilterSQL);
+  // Only a query takes the filter; without one there is nothing to ask.
+  if (!FFilterSQL.empty() && !IsPLSQLText(Text)) Text = AddWhereCondition(Text, FFilterSQL);
   FCommand = OraServerCall(this, [&] { return Server.Prepare(Text); });
   for (const TOraParamInfo& Info : FCommand->Params()) {
     TOraParam* Param = FParams.FindParam(Info.Name);
