@@ -283,6 +283,7 @@ private:
     }
     const TOraRoutine& Routine = *Step.Routine;
     std::vector<Variant> Inputs;
+    Inputs.reserve(Call.Arguments.size());
     for (size_t I = 0; I < Call.Arguments.size(); ++I) {
       const TOraBlockArgument& Argument = Call.Arguments[I];
       bool Output = Routine.Params[I].Direction == TOraParamDirection::Output;
@@ -393,6 +394,7 @@ TOraCallOutcome TOraConnection::Run(const TOraRoutine& Routine, const std::vecto
     throw EOraError(Routine.QualifiedName() + " takes " + std::to_string(Routine.Params.size()) +
                     " arguments, not " + std::to_string(Inputs.size()));
   std::vector<Variant> Converted;
+  Converted.reserve(Inputs.size());
   for (size_t I = 0; I < Inputs.size(); ++I) {
     try {
       Converted.push_back(OraConvertValue(Inputs[I], Routine.Params[I].Type));
