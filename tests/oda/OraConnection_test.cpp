@@ -100,6 +100,17 @@ TEST_F(OraConnectionTest, StoredFunctionsAndPackageVariablesAreReachedByName) {
   EXPECT_THROW(Connection().ReadPackageVariable("BANK", "NOPE"), EOraError);
 }
 
+TEST_F(OraConnectionTest, ABlockSentAgainIsResolvedAgainstTheVariablesDeclaredNow) {
+  const char* Read = "begin :R := BANK.RATE; end;";
+  EXPECT_EQ(ValueOf(Run(Read, {}), "R"), Variant(7.5));
+  Db.Exec(R"(
+    DELETE FROM KMR.ORA_PACKAGE_VARIABLES WHERE VARIABLE_NAME = 'RATE';
+    INSERT INTO KMR.ORA_ROUTINES (PACKAGE_NAME, ROUTINE_NAME, KIND, PARAMS, RETURN_TYPE, BODY)
+    VALUES ('BANK', 'RATE', 'FUNCTION', '', 'NUMBER', 'SELECT 8');
+  )");
+  EXPECT_EQ(ValueOf(Run(Read, {}), "R"), Variant(8.0));
+}
+
 TEST_F(OraConnectionTest, UnknownRoutinesAndMisusedCallsFailAtPrepare) {
   struct TError {
     const char* Sql;

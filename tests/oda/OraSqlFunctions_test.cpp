@@ -37,6 +37,7 @@ TEST_F(OraSqlFunctionsTest, DatesConvertAndTruncateAsInOracle) {
       {"TRUNC(TIMESTAMP '2024-03-09 17:30:00', 'YYYY')", "2024-01-01 00:00:00"},
       {"TRUNC(DATE '0987-12-31', 'mon')", "0987-12-01 00:00:00"},
       {"TRUNC(-7.9)", "-7"},
+      {"TRUNC('7.9')", "7"},
       {"TO_CHAR(TRUNC(3.14159, 2))", "3.14"},
   };
   for (const TCase& Case : Cases) EXPECT_EQ(VarToStr(Value(Case.Expression)), Case.Result) << Case.Expression;

@@ -53,6 +53,21 @@ TEST_F(OraStoredProcTest, PrepareBuildsTheCallFromTheRoutinesDescription) {
   }
 }
 
+TEST_F(OraStoredProcTest, OnlyATextOfBlankLinesGivesWayToTheBuiltCall) {
+  auto Blank = Make("blank", "KMR.GET_USER");
+  Blank->SQL().Add("  ");
+  Blank->SQL().Add("\t");
+  Blank->Prepare();
+  EXPECT_EQ(Blank->SQL().Text(), "begin\r\n:RESULT := KMR.GET_USER;\r\nend;\r\n");
+
+  auto Own = Make("own", "KMR.GET_USER");
+  Own->SQL().Add("");
+  Own->SQL().Add("begin :USER_NAME := KMR.GET_USER; end;");
+  Own->Prepare();
+  EXPECT_EQ(Own->SQL().Count(), 2);
+  EXPECT_NE(Own->FindParam("USER_NAME"), nullptr);
+}
+
 TEST_F(OraStoredProcTest, AFunctionsResultIsReadAfterExecProc) {
   auto P = Make("UserProc", "KMR.GET_USER");
   P->Prepare();

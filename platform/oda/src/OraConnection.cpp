@@ -166,18 +166,92 @@ private:
   std::vector<TOraParamInfo> FParams;
 };
 
+}  // namespace
+
+// A block resolved against what its calls reach: each call's routine (nil
+// for a package variable read) and the bind variables as the calls take
+// them.
+struct TOraBlockPlan {
+  struct TStep {
+    const TOraBlockCall* Call;
+    const TOraRoutine* Routine = nullptr;
+  };
+
+  TOraBlockPlan(TOraConnection& Connection, const String& AText, std::shared_ptr<const TOraBlock> ABlock);
+
+  String Text;
+  std::shared_ptr<const TOraBlock> Block;
+  std::vector<TStep> Steps;
+  std::vector<TOraParamInfo> Params;
+  // Whether a package variable stands for a call depends on the variables
+  // declared now: such a plan is made again for each command.
+  bool AsksForVariables = false;
+
+private:
+  TStep Resolve(TOraConnection& Connection, const TOraBlockCall& Call);
+  TOraParamInfo DescribeBind(const String& Name) const;
+};
+
+namespace {
+
+String PackageOf(const String& Name) { return Name.substr(0, Name.rfind('.')); }
+String VariableOf(const String& Name) { return Name.substr(Name.rfind('.') + 1); }
+
+}  // namespace
+
+TOraBlockPlan::TOraBlockPlan(TOraConnection& Connection, const String& AText, std::shared_ptr<const TOraBlock> ABlock)
+    : Text(AText), Block(std::move(ABlock)) {
+  Steps.reserve(Block->Calls.size());
+  for (const TOraBlockCall& Call : Block->Calls) Steps.push_back(Resolve(Connection, Call));
+  Params.reserve(Block->Params.size());
+  for (const String& Name : Block->Params) Params.push_back(DescribeBind(Name));
+}
+
+TOraBlockPlan::TStep TOraBlockPlan::Resolve(TOraConnection& Connection, const TOraBlockCall& Call) {
+  TStep Step{&Call};
+  bool Candidate = !Call.Target.empty() && !Call.HasArgumentList;
+  if (Candidate) {
+    AsksForVariables = true;
+    if (Connection.HasPackageVariable(PackageOf(Call.Routine), VariableOf(Call.Routine))) return Step;
+  }
+  Step.Routine = &Connection.DescribeRoutine(Call.Routine);
+  const TOraRoutine& Routine = *Step.Routine;
+  if (Routine.IsFunction && Call.Target.empty())
+    throw EOraError("PL/SQL block: the result of the function " + Routine.QualifiedName() + " is not assigned");
+  if (!Routine.IsFunction && !Call.Target.empty())
+    throw EOraError("PL/SQL block: the procedure " + Routine.QualifiedName() + " gives no value");
+  if (Call.Arguments.size() != Routine.Params.size())
+    throw EOraError("PL/SQL block: " + Routine.QualifiedName() + " takes " +
+                    std::to_string(Routine.Params.size()) + " arguments, not " +
+                    std::to_string(Call.Arguments.size()));
+  for (size_t I = 0; I < Routine.Params.size(); ++I)
+    if (Routine.Params[I].Direction != TOraParamDirection::Input && Call.Arguments[I].Bind.empty())
+      throw EOraError("PL/SQL block: the OUT argument " + Routine.Params[I].Name + " of " +
+                      Routine.QualifiedName() + " must be a bind variable");
+  return Step;
+}
+
+TOraParamInfo TOraBlockPlan::DescribeBind(const String& Name) const {
+  for (const TStep& Step : Steps) {
+    if (Step.Call->Target == Name)
+      return {Name, TOraParamDirection::Output, Step.Routine ? Step.Routine->ResultType : TOraTypeInfo{}};
+    for (size_t I = 0; Step.Routine && I < Step.Call->Arguments.size(); ++I)
+      if (Step.Call->Arguments[I].Bind == Name) return {Name, Step.Routine->Params[I].Direction, Step.Routine->Params[I].Type};
+  }
+  return {Name, TOraParamDirection::Input, {}};
+}
+
+namespace {
+
 class TBlockCommand : public TOraCommand {
 public:
-  TBlockCommand(TOraConnection& Connection, const String& Text, std::shared_ptr<const TOraBlock> Block)
-      : FConnection(Connection), FText(Text), FBlock(std::move(Block)) {
-    for (const TOraBlockCall& Call : FBlock->Calls) FSteps.push_back(Resolve(Call));
-    for (const String& Name : FBlock->Params) FParams.push_back(DescribeBind(Name));
-  }
+  TBlockCommand(TOraConnection& Connection, std::shared_ptr<const TOraBlockPlan> Plan)
+      : FConnection(Connection), FPlan(std::move(Plan)) {}
 
   bool IsPLSQL() const override { return true; }
   bool IsSelect() const override { return false; }
-  const std::vector<TOraParamInfo>& Params() const override { return FParams; }
-  const String& DriverSql() const override { return FText; }
+  const std::vector<TOraParamInfo>& Params() const override { return FPlan->Params; }
+  const String& DriverSql() const override { return FPlan->Text; }
 
   std::unique_ptr<TOraCursor> Open(const TOraParamValues&) override {
     throw EOraError("a PL/SQL block cannot be opened as a query; execute it");
@@ -187,56 +261,18 @@ public:
 
   Integer Execute(TOraParamValues& Params) override {
     // A single call undoes itself when it fails; several are undone together.
-    if (FSteps.size() <= 1) {
-      for (const TStep& Step : FSteps) Run(Step, Params);
+    if (FPlan->Steps.size() <= 1) {
+      for (const TStep& Step : FPlan->Steps) Run(Step, Params);
       return 0;
     }
     TSavepoint Savepoint(FConnection);
-    for (const TStep& Step : FSteps) Run(Step, Params);
+    for (const TStep& Step : FPlan->Steps) Run(Step, Params);
     Savepoint.Release();
     return 0;
   }
 
 private:
-  struct TStep {
-    const TOraBlockCall* Call;
-    const TOraRoutine* Routine = nullptr;  // nil for a package variable
-  };
-
-  TStep Resolve(const TOraBlockCall& Call) {
-    TStep Step{&Call};
-    bool MaybeVariable = !Call.Target.empty() && !Call.HasArgumentList &&
-                         FConnection.HasPackageVariable(PackageOf(Call.Routine), VariableOf(Call.Routine));
-    if (MaybeVariable) return Step;
-    Step.Routine = &FConnection.DescribeRoutine(Call.Routine);
-    const TOraRoutine& Routine = *Step.Routine;
-    if (Routine.IsFunction && Call.Target.empty())
-      throw EOraError("PL/SQL block: the result of the function " + Routine.QualifiedName() + " is not assigned");
-    if (!Routine.IsFunction && !Call.Target.empty())
-      throw EOraError("PL/SQL block: the procedure " + Routine.QualifiedName() + " gives no value");
-    if (Call.Arguments.size() != Routine.Params.size())
-      throw EOraError("PL/SQL block: " + Routine.QualifiedName() + " takes " +
-                      std::to_string(Routine.Params.size()) + " arguments, not " +
-                      std::to_string(Call.Arguments.size()));
-    for (size_t I = 0; I < Routine.Params.size(); ++I)
-      if (Routine.Params[I].Direction != TOraParamDirection::Input && Call.Arguments[I].Bind.empty())
-        throw EOraError("PL/SQL block: the OUT argument " + Routine.Params[I].Name + " of " +
-                        Routine.QualifiedName() + " must be a bind variable");
-    return Step;
-  }
-
-  static String PackageOf(const String& Name) { return Name.substr(0, Name.rfind('.')); }
-  static String VariableOf(const String& Name) { return Name.substr(Name.rfind('.') + 1); }
-
-  TOraParamInfo DescribeBind(const String& Name) const {
-    for (const TStep& Step : FSteps) {
-      if (Step.Call->Target == Name)
-        return {Name, TOraParamDirection::Output, Step.Routine ? Step.Routine->ResultType : TOraTypeInfo{}};
-      for (size_t I = 0; Step.Routine && I < Step.Call->Arguments.size(); ++I)
-        if (Step.Call->Arguments[I].Bind == Name) return {Name, Step.Routine->Params[I].Direction, Step.Routine->Params[I].Type};
-    }
-    return {Name, TOraParamDirection::Input, {}};
-  }
+  using TStep = TOraBlockPlan::TStep;
 
   void Run(const TStep& Step, TOraParamValues& Params) {
     const TOraBlockCall& Call = *Step.Call;
@@ -247,6 +283,7 @@ private:
     }
     const TOraRoutine& Routine = *Step.Routine;
     std::vector<Variant> Inputs;
+    Inputs.reserve(Call.Arguments.size());
     for (size_t I = 0; I < Call.Arguments.size(); ++I) {
       const TOraBlockArgument& Argument = Call.Arguments[I];
       bool Output = Routine.Params[I].Direction == TOraParamDirection::Output;
@@ -266,10 +303,7 @@ private:
   }
 
   TOraConnection& FConnection;
-  String FText;
-  std::shared_ptr<const TOraBlock> FBlock;
-  std::vector<TStep> FSteps;
-  std::vector<TOraParamInfo> FParams;
+  std::shared_ptr<const TOraBlockPlan> FPlan;
 };
 
 }  // namespace
@@ -360,6 +394,7 @@ TOraCallOutcome TOraConnection::Run(const TOraRoutine& Routine, const std::vecto
     throw EOraError(Routine.QualifiedName() + " takes " + std::to_string(Routine.Params.size()) +
                     " arguments, not " + std::to_string(Inputs.size()));
   std::vector<Variant> Converted;
+  Converted.reserve(Inputs.size());
   for (size_t I = 0; I < Inputs.size(); ++I) {
     try {
       Converted.push_back(OraConvertValue(Inputs[I], Routine.Params[I].Type));
@@ -429,17 +464,24 @@ TOraConnection::TRows TOraConnection::SelectReadOnly(const String& OracleSelect)
 }
 
 std::unique_ptr<TOraCommand> TOraConnection::Prepare(const String& OracleSql) {
-  auto Parsed = FBlocks.find(OracleSql);
-  if (Parsed == FBlocks.end()) {
+  auto Cached = FBlocks.find(OracleSql);
+  if (Cached == FBlocks.end()) {
     TSqlTokens Tokens = TokenizeSql(OracleSql);
     if (!IsPLSQLBlock(Tokens)) return std::make_unique<TSqlCommand>(*this, TranslateOracleSql(OracleSql));
     auto Block = std::make_shared<const TOraBlock>(ParseOraBlock(Tokens));
     // Blocks that carry their values in the text are new every time: rather
     // than grow with them, the cache starts over.
     if (FBlocks.size() >= BlockCacheCapacity) FBlocks.clear();
-    Parsed = FBlocks.emplace(OracleSql, std::move(Block)).first;
+    Cached = FBlocks.emplace(OracleSql, TParsedBlock{std::move(Block), nullptr}).first;
   }
-  return std::make_unique<TBlockCommand>(*this, OracleSql, Parsed->second);
+  TParsedBlock& Parsed = Cached->second;
+  if (!Parsed.Plan) {
+    auto Plan = std::make_shared<const TOraBlockPlan>(*this, OracleSql, Parsed.Block);
+    if (Plan->AsksForVariables) return std::make_unique<TBlockCommand>(*this, std::move(Plan));
+    // The routines a plan calls stay described for the connection's life.
+    Parsed.Plan = std::move(Plan);
+  }
+  return std::make_unique<TBlockCommand>(*this, Parsed.Plan);
 }
 
 void TOraConnection::CallFromSql(sqlite3_context* Context, int Count, sqlite3_value** Values) {

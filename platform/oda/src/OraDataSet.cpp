@@ -38,7 +38,8 @@ void TOraDataSet::Prepare() {
   if (FCommand) return;
   TOraConnection& Server = Connection();
   String Text = FinalSQL();
-  if (!IsPLSQLText(Text)) Text = AddWhereCondition(Text, FFilterSQL);
+  // Only a query takes the filter; without one there is nothing to ask.
+  if (!FFilterSQL.empty() && !IsPLSQLText(Text)) Text = AddWhereCondition(Text, FFilterSQL);
   FCommand = OraServerCall(this, [&] { return Server.Prepare(Text); });
   for (const TOraParamInfo& Info : FCommand->Params()) {
     TOraParam* Param = FParams.FindParam(Info.Name);
@@ -111,9 +112,10 @@ namespace {
 bool DefinesColumns(const TFieldDefs& Defs, const std::vector<TOraColumn>& Columns) {
   if (Defs.Count() != static_cast<Integer>(Columns.size())) return false;
   for (Integer I = 0; I < Defs.Count(); ++I) {
+    const TFieldDef& Def = Defs[I];
     const TOraColumn& Column = Columns[size_t(I)];
-    if (Defs[I].Name() != Column.Name || Defs[I].DataType() != FieldTypeOfOra(Column.Type.DataType) ||
-        Defs[I].Size() != Column.Type.Size || Defs[I].Required())
+    if (Def.Name() != Column.Name || Def.DataType() != FieldTypeOfOra(Column.Type.DataType) ||
+        Def.Size() != Column.Type.Size || Def.Required())
       return false;
   }
   return true;

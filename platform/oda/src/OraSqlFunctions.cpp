@@ -4,10 +4,23 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "oda/OraError.h"
 #include "oda/OraTokenizer.h"
 #include "oda/OraTypes.h"
+
+namespace {
+
+// Valid until the value changes: the argument's own bytes. Read as a blob,
+// the same bytes, since text read as text is copied to add a terminator.
+std::string_view TextView(sqlite3_value* Value) {
+  const void* Bytes = sqlite3_value_blob(Value);
+  return Bytes ? std::string_view(static_cast<const char*>(Bytes), size_t(sqlite3_value_bytes(Value)))
+               : std::string_view();
+}
+
+}  // namespace
 
 Variant OraValueFromSql(sqlite3_value* Value) {
   switch (sqlite3_value_type(Value)) {
@@ -21,8 +34,7 @@ Variant OraValueFromSql(sqlite3_value* Value) {
     case SQLITE_NULL:
       return Null();
     default: {
-      String Text(reinterpret_cast<const char*>(sqlite3_value_text(Value)),
-                  size_t(sqlite3_value_bytes(Value)));
+      String Text(TextView(Value));
       return Text.empty() ? Null() : Variant(Text);
     }
   }
@@ -192,13 +204,6 @@ String ToChar(TDateTime Value, const String& Format) {
   return Out;
 }
 
-// Valid until the value changes: the argument's own bytes.
-std::string_view TextView(sqlite3_value* Value) {
-  const unsigned char* Chars = sqlite3_value_text(Value);
-  return Chars ? std::string_view(reinterpret_cast<const char*>(Chars), size_t(sqlite3_value_bytes(Value)))
-               : std::string_view();
-}
-
 String Text(sqlite3_value* Value) { return String(TextView(Value)); }
 
 bool DateArgument(sqlite3_value* Value, TDateTime& Date) {
@@ -215,21 +220,28 @@ void Guarded(sqlite3_context* Context, TBody Body) {
   }
 }
 
+// How much of a stored date "YYYY-MM-DD HH:MI:SS" truncating to Unit (upper
+// case) keeps; none for a unit not supported.
+std::optional<size_t> KeptByDateUnit(std::string_view Unit) {
+  if (Unit == "DD" || Unit == "DDD" || Unit == "J") return 10;
+  if (Unit == "MM" || Unit == "MON" || Unit == "MONTH") return 8;
+  if (Unit == "YYYY" || Unit == "YEAR" || Unit == "YY" || Unit == "Y") return 5;
+  return std::nullopt;
+}
+
 void Trunc(sqlite3_context* Context, int Count, sqlite3_value** Values) {
   Guarded(Context, [&] {
     if (sqlite3_value_type(Values[0]) == SQLITE_NULL) return sqlite3_result_null(Context);
     TDateTime Date;
-    if (DateArgument(Values[0], Date)) {
+    std::string_view Source = sqlite3_value_type(Values[0]) == SQLITE_TEXT ? TextView(Values[0]) : std::string_view();
+    if (TryOraTextToDateTime(Source, Date)) {
       // A valid stored date keeps its text up to the unit; the rest is of
       // the unit's first moment.
       String Unit = Count > 1 ? SqlUpperName(TextView(Values[1])) : "DD";
-      size_t Kept = 10;  // "YYYY-MM-DD"
-      if (Unit == "MM" || Unit == "MON" || Unit == "MONTH") Kept = 8;
-      else if (Unit == "YYYY" || Unit == "YEAR" || Unit == "YY" || Unit == "Y") Kept = 5;
-      else if (Unit != "DD" && Unit != "DDD" && Unit != "J")
-        throw EOraError("TRUNC: the date unit " + Unit + " is not supported");
+      std::optional<size_t> Kept = KeptByDateUnit(Unit);
+      if (!Kept) throw EOraError("TRUNC: the date unit " + Unit + " is not supported");
       TOraDateTimeChars Result = {"0000-01-01 00:00:00"};
-      TextView(Values[0]).copy(Result.Text, Kept);
+      Source.copy(Result.Text, *Kept);
       return ResultDateTime(Context, Result);
     }
     if (sqlite3_value_numeric_type(Values[0]) == SQLITE_TEXT)

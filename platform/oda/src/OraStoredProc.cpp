@@ -3,6 +3,17 @@
 #include "OraServerCall.h"
 #include "rtl/Strings.h"
 
+namespace {
+
+// Nothing but blanks on every line, read without joining them.
+bool IsBlank(const TStrings& Lines) {
+  for (Integer I = 0; I < Lines.Count(); ++I)
+    if (!Trim(Lines.Strings(I)).empty()) return false;
+  return true;
+}
+
+}  // namespace
+
 void TOraStoredProc::SetStoredProcName(const String& Value) {
   if (Value == FStoredProcName) return;
   UnPrepare();
@@ -40,6 +51,6 @@ void TOraStoredProc::PrepareSQL() {
 }
 
 void TOraStoredProc::Prepare() {
-  if (!Prepared() && Trim(SQL().Text()).empty() && !Trim(FStoredProcName).empty()) PrepareSQL();
+  if (!Prepared() && IsBlank(SQL()) && !Trim(FStoredProcName).empty()) PrepareSQL();
   TOraDataSet::Prepare();
 }

@@ -16,16 +16,23 @@ public:
     std::unique_ptr<TSqliteStatement> Statement;
   };
 
-  // The statement kept for Sql, off the shelf with its text; false when
-  // there is none.
-  bool Take(std::string_view Sql, size_t Hash, TKept& Kept) {
-    auto Found = FIndex.find(TKey{Sql, Hash});
+  // The statement kept for Sql, off the shelf with its text and hash;
+  // false when there is none, Kept.Hash then being Sql's.
+  bool Take(std::string_view Sql, TKept& Kept) {
+    // A text run again is mostly one of the last few put back: comparing
+    // those is cheaper than hashing a long text.
+    auto Recent = FKept.begin();
+    for (size_t I = 0; I < RecentProbes && Recent != FKept.end(); ++I, ++Recent)
+      if (Recent->Sql == Sql) {
+        FIndex.erase(KeyOf(*Recent));
+        return TakeEntry(Recent, Kept);
+      }
+    Kept.Hash = std::hash<std::string_view>{}(Sql);
+    auto Found = FIndex.find(TKey{Sql, Kept.Hash});
     if (Found == FIndex.end()) return false;
     auto Entry = Found->second;
     FIndex.erase(Found);
-    Kept = std::move(*Entry);
-    FKept.erase(Entry);
-    return true;
+    return TakeEntry(Entry, Kept);
   }
 
   void Put(TKept Kept) {
@@ -53,6 +60,14 @@ public:
   size_t Count() const { return FKept.size(); }
 
 private:
+  static constexpr size_t RecentProbes = 2;
+
+  bool TakeEntry(std::list<TKept>::iterator Entry, TKept& Kept) {
+    Kept = std::move(*Entry);
+    FKept.erase(Entry);
+    return true;
+  }
+
   // A text with its hash: a statement put back is not hashed again.
   struct TKey {
     std::string_view Sql;
@@ -94,15 +109,14 @@ TSqliteStatementCache::~TSqliteStatementCache() = default;
 
 TSqliteStatementPtr TSqliteStatementCache::Prepare(std::string_view Sql, std::string_view* Tail) {
   TSqliteStatementShelf::TKept Kept;
-  size_t Hash = std::hash<std::string_view>{}(Sql);
-  if (!FShelf->Take(Sql, Hash, Kept)) {
+  if (!FShelf->Take(Sql, Kept)) {
     std::string_view Rest;
     Kept.Statement = std::make_unique<TSqliteStatement>(FDb, Sql, &Rest);
     Kept.Sql = String(Sql);
     Kept.Used = Sql.size() - Rest.size();
   }
   if (Tail) *Tail = Sql.substr(Kept.Used);
-  TSqliteStatementRelease Release{FShelf, std::move(Kept.Sql), Hash, Kept.Used, FShelf->SchemaChanges()};
+  TSqliteStatementRelease Release{FShelf, std::move(Kept.Sql), Kept.Hash, Kept.Used, FShelf->SchemaChanges()};
   return TSqliteStatementPtr(Kept.Statement.release(), std::move(Release));
 }
 

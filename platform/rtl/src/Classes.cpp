@@ -295,6 +295,19 @@ String TStringList::Strings(Integer Index) const {
   return FItems[Index].Text;
 }
 
+// The kept lines joined straight into one allocation, with no copy of each.
+String TStringList::Text() const {
+  size_t Size = 0;
+  for (const TItem& Item : FItems) Size += Item.Text.size() + 2;
+  String Result;
+  Result.reserve(Size);
+  for (const TItem& Item : FItems) {
+    Result += Item.Text;
+    Result += "\r\n";
+  }
+  return Result;
+}
+
 void TStringList::SetStrings(Integer Index, const String& S) {
   CheckUnsorted();
   CheckIndex(Index);

@@ -193,7 +193,16 @@ Integer CompareStr(const String& S1, const String& S2) { return CompareBytes(S1,
 Integer CompareText(const String& S1, const String& S2) {
   return CompareBytes(UpperCase(S1), UpperCase(S2));
 }
+namespace {
+// Texts of one size. Names mostly come back as they were written: equal
+// bytes settle a comparison at once.
+bool SameBytes(const String& S1, const String& S2) {
+  return std::char_traits<char>::compare(S1.data(), S2.data(), S1.size()) == 0;
+}
+}  // namespace
+
 bool rtl_detail::SameTextOfOneSize(const String& S1, const String& S2) {
+  if (SameBytes(S1, S2)) return true;
   return std::equal(S1.begin(), S1.end(), S2.begin(), [](char A, char B) { return LatinUpper(A) == LatinUpper(B); });
 }
 
@@ -206,6 +215,7 @@ Integer AnsiCompareText(const String& S1, const String& S2) {
 // In place, with no upper-cased copies: texts that are the same split into
 // characters at the same offsets.
 bool rtl_detail::AnsiSameTextOfOneSize(const String& S1, const String& S2) {
+  if (SameBytes(S1, S2)) return true;
   for (size_t I = 0; I < S1.size();) {
     const size_t Size = CharSize(S1, I);
     if (CharSize(S2, I) != Size) return false;

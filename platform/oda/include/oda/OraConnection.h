@@ -26,6 +26,7 @@ struct sqlite3_value;
 class TSqliteStatementCache;
 class TSqliteCallMarks;
 struct TOraBlock;
+struct TOraBlockPlan;
 
 // One parameter of a command: filled by the caller before a run; OUT values
 // and cursors are written back.
@@ -127,7 +128,12 @@ private:
   std::unique_ptr<TSqliteStatementCache> FStatements;
   std::unique_ptr<TSqliteCallMarks> FCallMarks;
   std::map<String, TOraRoutine> FRoutines;  // by the name as called
-  // The blocks parsed, by their text: a block sent again is not parsed again.
+  // The blocks parsed, by their text: a block sent again is not parsed
+  // again, nor resolved again when nothing but its routines decide its plan.
+  struct TParsedBlock {
+    std::shared_ptr<const TOraBlock> Block;
+    std::shared_ptr<const TOraBlockPlan> Plan;
+  };
   static constexpr size_t BlockCacheCapacity = 64;
-  std::unordered_map<String, std::shared_ptr<const TOraBlock>> FBlocks;
+  std::unordered_map<String, TParsedBlock> FBlocks;
 };

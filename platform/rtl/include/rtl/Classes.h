@@ -186,6 +186,7 @@ public:
   void Clear() override;
 
   Integer IndexOf(const String& S) const override;
+  String Text() const override;
   // Sorted: binary search; Index is an equal line (with dupAccept the first
   // of them, so an accepted duplicate goes before its equals) or where S
   // would go. Unsorted: the first equal line, or Count.
