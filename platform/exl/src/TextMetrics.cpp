@@ -75,19 +75,15 @@ struct TFontFileMeasurer::TFace {
   }
 };
 
-TFontFileMeasurer::TFontFileMeasurer() : FLibrary(std::make_unique<TLibrary>()), FLastFace(FFaces.end()) {}
+TFontFileMeasurer::TFontFileMeasurer() : FLibrary(std::make_unique<TLibrary>()) {}
 
 TFontFileMeasurer::~TFontFileMeasurer() {
   FFaces.clear();  // before the library that made them
 }
 
 TFontFileMeasurer::TFace* TFontFileMeasurer::FaceFor(const TCellFont& Font) {
-  // Looked up for every word measured, mostly in runs of one face: the
-  // name is not copied for it.
-  auto Key = std::tie(Font.Name, Font.Bold, Font.Italic);
-  if (FLastFace != FFaces.end() && FLastFace->first == Key) return FLastFace->second.get();
-  FLastFace = FFaces.find(Key);
-  if (FLastFace != FFaces.end()) return FLastFace->second.get();
+  auto Found = FFaces.find(std::tie(Font.Name, Font.Bold, Font.Italic));
+  if (Found != FFaces.end()) return Found->second.get();
 
   auto Face = std::make_unique<TFace>();
   if (FLibrary->Ft && FLibrary->Config) {
@@ -111,8 +107,7 @@ TFontFileMeasurer::TFace* TFontFileMeasurer::FaceFor(const TCellFont& Font) {
     if (Match) FcPatternDestroy(Match);
     FcPatternDestroy(Pattern);
   }
-  FLastFace = FFaces.emplace(std::make_tuple(Font.Name, Font.Bold, Font.Italic), std::move(Face)).first;
-  return FLastFace->second.get();
+  return FFaces.emplace(std::make_tuple(Font.Name, Font.Bold, Font.Italic), std::move(Face)).first->second.get();
 }
 
 String TFontFileMeasurer::FontFile(const TCellFont& Font) { return FaceFor(Font)->File; }

@@ -78,7 +78,6 @@ private:
   std::unique_ptr<TLibrary> FLibrary;
   using TFaces = std::map<std::tuple<String, bool, bool>, std::unique_ptr<TFace>, std::less<>>;
   TFaces FFaces;
-  TFaces::iterator FLastFace;  // the face looked up last
   std::array<TRecentFont, 2> FRecent;
   size_t FNewest = 0;  // the entry of FRecent used last
   TEstimatedTextMeasurer FEstimate;
