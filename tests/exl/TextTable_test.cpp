@@ -16,9 +16,9 @@ TEST(TextTable, KeepsEachTextOnceInTheOrderFirstSeen) {
   EXPECT_EQ(Table.Text(1), "");
 }
 
-// Past pieces gone to the file and index growths, every text is still
-// found and read back, in order and out of it; a text longer than a piece
-// is kept whole.
+// Past pieces gone to the file, index growths and a dropped index, every
+// text is still found and read back, in order and out of it; a text longer
+// than a piece is kept whole.
 TEST(TextTable, TextsAreFoundAndReadBackOnceTheyLeaveMemory) {
   TTextTable Table;
   Table.Reserve(1000);
@@ -33,4 +33,9 @@ TEST(TextTable, TextsAreFoundAndReadBackOnceTheyLeaveMemory) {
   EXPECT_EQ(Table.Text(LongId), Long);
   EXPECT_EQ(Table.Intern(Long), LongId);
   EXPECT_EQ(Table.Count(), 100002u);
+  Table.DropIndex();
+  EXPECT_EQ(Table.Text(4242), Numbered(4242));
+  EXPECT_EQ(Table.Intern(Numbered(4242)), 4242u);
+  EXPECT_EQ(Table.Intern("coupon 100001"), 100002u);
+  EXPECT_EQ(Table.Intern(Long), LongId);
 }

@@ -124,12 +124,15 @@ void TTextTable::Rehash(size_t Slots) {
 }
 
 void TTextTable::Reserve(std::uint32_t Count) {
-  size_t Slots = FSlots.size();
+  size_t Slots = std::max(FSlots.size(), InitialSlots);
   while (Crowded(Count, Slots)) Slots *= 2;
   if (Slots != FSlots.size()) Rehash(Slots);
 }
 
+void TTextTable::DropIndex() { FSlots = std::vector<std::uint32_t>(); }
+
 std::uint32_t TTextTable::Intern(std::string_view Text) {
+  if (FSlots.empty()) Reserve(Count());
   size_t Mask = FSlots.size() - 1;
   size_t Hash = HashOf(Text);
   std::uint16_t Tag = TagOf(Hash);

@@ -82,7 +82,7 @@ void SaveWorkbook(const TWorkbook& Workbook, const String& FileName) {
 }
 
 TWorkbookWriter::TWorkbookWriter(TWorkbook& Workbook, const String& FileName)
-    : FFileName(FileName), FFormat(FormatWriterFor(Workbook, FileName)) {}
+    : FWorkbook(Workbook), FFileName(FileName), FFormat(FormatWriterFor(Workbook, FileName)) {}
 
 TWorkbookWriter::~TWorkbookWriter() = default;
 
@@ -96,4 +96,9 @@ void TWorkbookWriter::WriteRows(TWorksheet& Sheet, Integer Through) {
   Sheet.ForgetRows(Through);
 }
 
-void TWorkbookWriter::Commit() { WriteFile(*FFormat, FFileName); }
+void TWorkbookWriter::Commit() {
+  // The rows are all in: what is left reads the texts in order, and the
+  // lookup of texts would only add to the peak of the writing.
+  FWorkbook.DropTextIndex();
+  WriteFile(*FFormat, FFileName);
+}

@@ -34,6 +34,9 @@ public:
   std::uint32_t Count() const { return static_cast<std::uint32_t>(FLengths.size()); }
   // Makes room in the index for Count texts in all without growing it again.
   void Reserve(std::uint32_t Count);
+  // Frees the index while no text is to be added, as while the texts are
+  // written out; the next Intern makes it again from the stored texts.
+  void DropIndex();
 
 private:
   struct TCached {

@@ -262,6 +262,9 @@ public:
   Integer TextCount() const { return static_cast<Integer>(FTexts.Count()); }
   // Room for Count more distinct texts, for a caller that knows how many come.
   void ReserveTexts(Integer Count) { FTexts.Reserve(FTexts.Count() + static_cast<std::uint32_t>(Count)); }
+  // Frees the lookup of texts while none is added, as while the file is
+  // written: a text added later makes it again.
+  void DropTextIndex() { FTexts.DropIndex(); }
   const TFormulaCell& CellFormula(std::uint32_t Id) const { return FFormulas[Id]; }
 
 private:

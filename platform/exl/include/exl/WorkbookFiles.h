@@ -37,6 +37,7 @@ public:
   void Commit();
 
 private:
+  TWorkbook& FWorkbook;
   String FFileName;
   std::unique_ptr<TFormatWriter> FFormat;
 };
