@@ -216,8 +216,8 @@ double SpreadOf(const std::vector<double>& Times) {
 // many clients: its time per row stays the same when its cost grows with
 // the rows alone. The sizes take turns, round after round; as this
 // machine's speed drifts from one minute to the next, the goal is judged on
-// the spread within each round, whose runs follow each other within
-// seconds, taking the median round. The fastest run of each size is
+// the spread within each round, whose runs follow each other within a
+// quarter of a minute, taking the median round. The fastest run of each size is
 // compared too.
 int RunScale(TOptions O) {
   constexpr size_t Sizes = std::size(ScaleFirms);
