@@ -217,8 +217,8 @@ double SpreadOf(const std::vector<double>& Times) {
 // the rows alone. The sizes take turns, round after round; as this
 // machine's speed drifts from one minute to the next, the goal is judged on
 // the spread within each round, whose runs follow each other within a
-// quarter of a minute, taking the median round. The fastest run of each size is
-// compared too.
+// quarter of a minute, taking the median round. The fastest run of each
+// size is compared too.
 int RunScale(TOptions O) {
   constexpr size_t Sizes = std::size(ScaleFirms);
   std::vector<double> Fastest(Sizes, 0), RoundSpreads;

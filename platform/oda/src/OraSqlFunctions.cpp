@@ -206,9 +206,12 @@ String ToChar(TDateTime Value, const String& Format) {
 
 String Text(sqlite3_value* Value) { return String(TextView(Value)); }
 
-bool DateArgument(sqlite3_value* Value, TDateTime& Date) {
-  return sqlite3_value_type(Value) == SQLITE_TEXT && TryOraTextToDateTime(TextView(Value), Date);
+// The text a date argument is stored as; empty for a value of another type.
+std::string_view DateText(sqlite3_value* Value) {
+  return sqlite3_value_type(Value) == SQLITE_TEXT ? TextView(Value) : std::string_view();
 }
+
+bool DateArgument(sqlite3_value* Value, TDateTime& Date) { return TryOraTextToDateTime(DateText(Value), Date); }
 
 // Runs Body, turning an exception into the function's error.
 template <typename TBody>
@@ -233,7 +236,7 @@ void Trunc(sqlite3_context* Context, int Count, sqlite3_value** Values) {
   Guarded(Context, [&] {
     if (sqlite3_value_type(Values[0]) == SQLITE_NULL) return sqlite3_result_null(Context);
     TDateTime Date;
-    std::string_view Source = sqlite3_value_type(Values[0]) == SQLITE_TEXT ? TextView(Values[0]) : std::string_view();
+    std::string_view Source = DateText(Values[0]);
     if (TryOraTextToDateTime(Source, Date)) {
       // A valid stored date keeps its text up to the unit; the rest is of
       // the unit's first moment.

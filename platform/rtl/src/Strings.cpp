@@ -14,6 +14,12 @@ namespace {
 
 bool IsContinuation(unsigned char C) { return (C & 0xC0) == 0x80; }
 
+// Texts of one size. Names mostly come back as they were written: equal
+// bytes settle a comparison at once.
+bool SameBytes(const String& S1, const String& S2) {
+  return std::char_traits<char>::compare(S1.data(), S2.data(), S1.size()) == 0;
+}
+
 // Bytes of the character starting at S[I]: a well-formed UTF-8 sequence, or
 // a single byte for anything else, so that every byte belongs to exactly one
 // character. 0xC0 and 0xC1 lead only overlong forms of ASCII characters.
@@ -193,14 +199,6 @@ Integer CompareStr(const String& S1, const String& S2) { return CompareBytes(S1,
 Integer CompareText(const String& S1, const String& S2) {
   return CompareBytes(UpperCase(S1), UpperCase(S2));
 }
-namespace {
-// Texts of one size. Names mostly come back as they were written: equal
-// bytes settle a comparison at once.
-bool SameBytes(const String& S1, const String& S2) {
-  return std::char_traits<char>::compare(S1.data(), S2.data(), S1.size()) == 0;
-}
-}  // namespace
-
 bool rtl_detail::SameTextOfOneSize(const String& S1, const String& S2) {
   if (SameBytes(S1, S2)) return true;
   return std::equal(S1.begin(), S1.end(), S2.begin(), [](char A, char B) { return LatinUpper(A) == LatinUpper(B); });
